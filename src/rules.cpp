@@ -1,0 +1,36 @@
+#include "rules.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <ctime>
+
+int greater(char first, char second)
+{
+    if (first == second) {
+        return -1;
+    }
+    if (first == 'r' && second == 's') {
+        return 1;
+    }
+    if (first == 's' && second == 'r') {
+        return 0;
+    }
+    if (first == 'p' && second == 'r') {
+        return 1;
+    }
+    if (first == 'r' && second == 'p') {
+        return 0;
+    }
+    if (first == 's' && second == 'p') {
+        return 1;
+    }
+    // Paper against scissors, and any pair that is not two moves.
+    return 0;
+}
+
+int generateRandomNumber(int n)
+{
+    assert(n >= 1);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    return std::rand() % n;
+}

@@ -1,0 +1,20 @@
+#ifndef RPS_RULES_H
+#define RPS_RULES_H
+
+#include <array>
+
+// The three moves, in the order that entry numbers select them: entry n is
+// the letter at position n - 1.
+inline constexpr int moveCount = 3;
+using MoveTable = std::array<char, moveCount>;
+inline constexpr MoveTable moveLetters{'r', 'p', 's'};
+
+// -1 when both letters are the same, 1 when first beats second, 0 when
+// second beats first. Any pair that is not two move letters also gives 0.
+int greater(char first, char second);
+
+// A number from 0 to n - 1, for n of at least 1. The generator is seeded
+// from the calendar second on every call, so calls within one second agree.
+int generateRandomNumber(int n);
+
+#endif

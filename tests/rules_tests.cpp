@@ -1,0 +1,112 @@
+#include "rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <set>
+
+namespace {
+
+// While set, the calendar clock of this test program stands at that second.
+std::optional<std::time_t> pinnedSecond;
+
+}  // namespace
+
+// Stands in for the C library's clock, which the draw reads on every call.
+extern "C" std::time_t time(std::time_t* result)
+{
+    std::time_t now = 0;
+    if (pinnedSecond) {
+        now = *pinnedSecond;
+    } else {
+        timespec real{};
+        clock_gettime(CLOCK_REALTIME, &real);
+        now = real.tv_sec;
+    }
+    if (result != nullptr) {
+        *result = now;
+    }
+    return now;
+}
+
+namespace {
+
+struct Judgement {
+    char first;
+    char second;
+    int result;
+};
+
+void PrintTo(const Judgement& j, std::ostream* os)
+{
+    *os << j.first << " against " << j.second;
+}
+
+class JudgeTest : public testing::TestWithParam<Judgement> {};
+
+TEST_P(JudgeTest, DecidesEachPairOfMoves)
+{
+    const Judgement& j = GetParam();
+    EXPECT_EQ(greater(j.first, j.second), j.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllNinePairs, JudgeTest,
+                         testing::Values(Judgement{'r', 'r', -1}, Judgement{'r', 'p', 0},
+                                         Judgement{'r', 's', 1}, Judgement{'p', 'r', 1},
+                                         Judgement{'p', 'p', -1}, Judgement{'p', 's', 0},
+                                         Judgement{'s', 'r', 0}, Judgement{'s', 'p', 1},
+                                         Judgement{'s', 's', -1}));
+
+class DrawTest : public testing::Test {
+protected:
+    void TearDown() override { pinnedSecond.reset(); }
+};
+
+TEST_F(DrawTest, StaysWithinRangeForEveryClockSecond)
+{
+    for (const int n : {1, 2, 3, 1000}) {
+        std::set<int> seen;
+        for (std::time_t second = 0; second < 500; ++second) {
+            pinnedSecond = second;
+            const int drawn = generateRandomNumber(n);
+            ASSERT_GE(drawn, 0) << "n " << n << ", second " << second;
+            ASSERT_LT(drawn, n) << "n " << n << ", second " << second;
+            seen.insert(drawn);
+        }
+        // The clock drives the draw: over many seconds every outcome of a small n shows up.
+        if (n <= 3) {
+            EXPECT_EQ(seen.size(), static_cast<std::size_t>(n)) << "n " << n;
+        }
+    }
+}
+
+TEST_F(DrawTest, DependsOnlyOnTheSecondNotOnEarlierDraws)
+{
+    for (std::time_t second = 0; second < 100; ++second) {
+        pinnedSecond = second;
+        const int first = generateRandomNumber(3);
+        // Whatever else used the generator in between, the draw seeds it afresh.
+        std::srand(12345);
+        (void)std::rand();
+        EXPECT_EQ(generateRandomNumber(3), first) << "second " << second;
+    }
+}
+
+TEST_F(DrawTest, TwoCallsWithinOneRealSecondAgree)
+{
+    // Retried only when the real clock ticked over between the two calls.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::time_t before = time(nullptr);
+        const int first = generateRandomNumber(3);
+        const int second = generateRandomNumber(3);
+        if (time(nullptr) == before) {
+            EXPECT_EQ(first, second);
+            return;
+        }
+    }
+    FAIL() << "the clock ticked over during every attempt";
+}
+
+}  // namespace
