@@ -1,0 +1,21 @@
+#ifndef RPS_RPS_H
+#define RPS_RPS_H
+
+#include <cstdio>
+
+// The streams a match talks through: the player's entries come from in, the
+// transcript goes to out, and the reason for an unfinished match to err.
+struct Console {
+    std::FILE* in;
+    std::FILE* out;
+    std::FILE* err;
+};
+
+// How the computer draws: a number from 0 to n - 1.
+using Draw = int (*)(int n);
+
+// Plays one match of three rounds and returns the exit status: 0 when the
+// match was played to its end and all of it written, 1 otherwise.
+int playMatch(Console console, Draw draw);
+
+#endif

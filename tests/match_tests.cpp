@@ -1,0 +1,182 @@
+#include "rps.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using transcript::roundClosing;
+using transcript::roundOpening;
+
+// What the computer draws in the match under test, one number a round.
+std::vector<int> pinnedDraws;
+std::size_t drawsTaken = 0;
+std::vector<int> drawArguments;
+
+int pinnedDraw(int n)
+{
+    drawArguments.push_back(n);
+    return pinnedDraws.at(drawsTaken++);
+}
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status;
+};
+
+std::string readAll(std::FILE* file)
+{
+    std::rewind(file);
+    std::string text;
+    for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
+        text.push_back(static_cast<char>(c));
+    }
+    return text;
+}
+
+// Plays a match on the given input, with the computer's draws pinned.
+Outcome play(const std::string& input, std::vector<int> draws)
+{
+    pinnedDraws = std::move(draws);
+    drawsTaken = 0;
+    drawArguments.clear();
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    const int status = playMatch(Console{in, out, err}, pinnedDraw);
+    Outcome outcome{readAll(out), readAll(err), status};
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    return outcome;
+}
+
+// A round in which the player's entry was accepted at the first prompt.
+struct Round {
+    char player;
+    char computer;
+    const std::string& outcome;
+    int playerScore;
+    int computerScore;
+};
+
+std::string wholeMatch(const std::vector<Round>& rounds, const std::string& verdict)
+{
+    std::string text = transcript::banner;
+    for (const Round& r : rounds) {
+        text += roundOpening() +
+                roundClosing(r.player, r.computer, r.outcome, r.playerScore, r.computerScore);
+    }
+    const Round& last = rounds.back();
+    return text + transcript::finalScore(last.playerScore, last.computerScore) + verdict;
+}
+
+void expectFullMatch(const Outcome& outcome, const std::string& expected)
+{
+    EXPECT_EQ(outcome.out, expected);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(drawArguments, (std::vector<int>{3, 3, 3}));
+}
+
+const std::string& drawn = transcript::drawnRound;
+const std::string& you = transcript::playerWins;
+const std::string& computer = transcript::computerWins;
+
+TEST(Match, WritesTheWholeTranscriptOfADrawnMatch)
+{
+    expectFullMatch(play("1\n2\n3\n", {0, 0, 0}), transcript::rockMatch);
+}
+
+TEST(Match, TranscriptPiecesAgreeWithTheWrittenOutMatch)
+{
+    EXPECT_EQ(wholeMatch({{'r', 'r', drawn, 1, 1}, {'p', 'r', you, 2, 1}, {'s', 'r', computer, 2, 2}},
+                         transcript::drawnMatch),
+              transcript::rockMatch);
+}
+
+struct MatchCase {
+    const char* name;
+    std::string input;
+    std::vector<int> draws;
+    std::vector<Round> rounds;
+    const std::string& verdict;
+};
+
+void PrintTo(const MatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WholeMatchTest : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(WholeMatchTest, WritesExactlyThisTranscript)
+{
+    const MatchCase& c = GetParam();
+    expectFullMatch(play(c.input, c.draws), wholeMatch(c.rounds, c.verdict));
+}
+
+// The first three matches take every pairing of moves once.
+INSTANTIATE_TEST_SUITE_P(
+    Matches, WholeMatchTest,
+    testing::Values(
+        MatchCase{"EveryRoundDrawn",
+                  "1\n2\n3\n",
+                  {0, 1, 2},
+                  {{'r', 'r', drawn, 1, 1}, {'p', 'p', drawn, 2, 2}, {'s', 's', drawn, 3, 3}},
+                  transcript::drawnMatch},
+        MatchCase{"PlayerTakesEveryRound",
+                  "1\n2\n3\n",
+                  {2, 0, 1},
+                  {{'r', 's', you, 1, 0}, {'p', 'r', you, 2, 0}, {'s', 'p', you, 3, 0}},
+                  transcript::playerWinsMatch},
+        MatchCase{"ComputerTakesEveryRound",
+                  "1\n2\n3\n",
+                  {1, 2, 0},
+                  {{'r', 'p', computer, 0, 1}, {'p', 's', computer, 0, 2}, {'s', 'r', computer, 0, 3}},
+                  transcript::computerWinsMatch},
+        MatchCase{"OneRoundEachAndADraw",
+                  "2\n2\n1\n",
+                  {0, 1, 1},
+                  {{'p', 'r', you, 1, 0}, {'p', 'p', drawn, 2, 1}, {'r', 'p', computer, 2, 2}},
+                  transcript::drawnMatch},
+        MatchCase{"ComputerWinsWithADrawnRound",
+                  "3\n3\n3\n",
+                  {0, 2, 0},
+                  {{'s', 'r', computer, 0, 1}, {'s', 's', drawn, 1, 2}, {'s', 'r', computer, 1, 3}},
+                  transcript::computerWinsMatch},
+        MatchCase{"EntriesTypedAheadOnOneLine",
+                  "3 1 2\n",
+                  {1, 0, 2},
+                  {{'s', 'p', you, 1, 0}, {'r', 'r', drawn, 2, 1}, {'p', 's', computer, 2, 2}},
+                  transcript::drawnMatch},
+        MatchCase{"SpaceBeforeEachLineEnd",
+                  "1 \n1 \n2 \n",
+                  {2, 1, 0},
+                  {{'r', 's', you, 1, 0}, {'r', 'p', computer, 1, 1}, {'p', 'r', you, 2, 1}},
+                  transcript::playerWinsMatch},
+        MatchCase{"LineEndsAndBlanksBeforeTheNumber",
+                  "\n\n  1\n\t\r\n2\r\n\n 3\n",
+                  {2, 1, 0},
+                  {{'r', 's', you, 1, 0}, {'p', 'p', drawn, 2, 1}, {'s', 'r', computer, 2, 2}},
+                  transcript::drawnMatch},
+        MatchCase{"LastEntryWithoutLineEnd",
+                  "2\n2\n2",
+                  {0, 0, 0},
+                  {{'p', 'r', you, 1, 0}, {'p', 'r', you, 2, 0}, {'p', 'r', you, 3, 0}},
+                  transcript::playerWinsMatch},
+        MatchCase{"InputLeftOverAfterTheMatch",
+                  "1\n1\n1\n1\n2\n",
+                  {1, 1, 1},
+                  {{'r', 'p', computer, 0, 1}, {'r', 'p', computer, 0, 2}, {'r', 'p', computer, 0, 3}},
+                  transcript::computerWinsMatch}),
+    [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
+
+}  // namespace
