@@ -179,4 +179,105 @@ INSTANTIATE_TEST_SUITE_P(
                   transcript::computerWinsMatch}),
     [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
 
+// The written-out match with entries refused at the prompt of one round.
+std::string withRefusals(int round, int refusals)
+{
+    std::string text = transcript::rockMatch;
+    std::size_t at = 0;
+    for (int i = 0; i < round; ++i) {
+        at = text.find(transcript::prompt, at) + transcript::prompt.size();
+    }
+    for (int i = 0; i < refusals; ++i) {
+        text.insert(at, transcript::refusal + transcript::prompt);
+    }
+    return text;
+}
+
+struct InputCase {
+    const char* name;
+    std::string input;
+    int round;     // where the refusals stand
+    int refusals;  // how many
+};
+
+void PrintTo(const InputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EntryTest : public testing::TestWithParam<InputCase> {};
+
+// Every case enters 1, 2 and 3 in the end, against rock each round.
+TEST_P(EntryTest, RefusesWhatIsNotAnEntryAndPlaysOn)
+{
+    const InputCase& c = GetParam();
+    expectFullMatch(play(c.input, {0, 0, 0}), withRefusals(c.round, c.refusals));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, EntryTest,
+    testing::Values(
+        InputCase{"Zero", "0\n1\n2\n3\n", 1, 1}, InputCase{"Four", "4\n1\n2\n3\n", 1, 1},
+        InputCase{"MinusOne", "-1\n1\n2\n3\n", 1, 1},
+        InputCase{"ThirtyDigits", "123456789012345678901234567890\n1\n2\n3\n", 1, 1},
+        InputCase{"PastTheRangeOfInt", "2147483648\n1\n2\n3\n", 1, 1},
+        InputCase{"FarBelowTheRangeOfInt", "-99999999999999999999\n1\n2\n3\n", 1, 1},
+        InputCase{"Word", "rock\n1\n2\n3\n", 1, 1},
+        InputCase{"WordsThenAnEntryOnTheSameLine", "paper please 2\n1\n2\n3\n", 1, 1},
+        InputCase{"LoneMinus", "-\n1\n2\n3\n", 1, 1}, InputCase{"LonePlus", "+\n1\n2\n3\n", 1, 1},
+        InputCase{"SignApartFromItsNumber", "- 1\n1\n2\n3\n", 1, 1},
+        InputCase{"NulByte", std::string("\0\n1\n2\n3\n", 8), 1, 1},
+        InputCase{"NonAsciiBytes", "\xc3\xa9\xff\n1\n2\n3\n", 1, 1},
+        InputCase{"SeveralInARow", "x\n9\n\n-3\n1\n2\n3\n", 1, 3},
+        InputCase{"CarriageReturnLineEnds", "7\r\n1\r\n2\r\n3\r\n", 1, 1},
+        InputCase{"InTheMiddleOfTypedAheadEntries", "1 5 3\n2\n3\n", 2, 1},
+        InputCase{"SecondCharacterAfterANumber", "1xy\n2\n3\n", 2, 1},
+        InputCase{"InTheLastRound", "1\n2\n33\n3\n", 3, 1},
+        // Forms of 1, 2 and 3 that are entries like the plain digits.
+        InputCase{"SignsAndLeadingZeros", "+1\n02\n+0003\n", 1, 0},
+        InputCase{"LetterRightBehindTheNumber", "1x\n2y\n3z\n", 1, 0}),
+    [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
+
+struct EndCase {
+    const char* name;
+    std::string input;
+    std::string out;
+    std::size_t draws;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EndOfInputTest : public testing::TestWithParam<EndCase> {};
+
+TEST_P(EndOfInputTest, StopsTheMatchAndSaysSo)
+{
+    const EndCase& c = GetParam();
+    const Outcome outcome = play(c.input, {0, 0, 0});
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.err, "rps: input ended before the match was over\n");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(drawArguments.size(), c.draws);
+}
+
+const std::string firstPrompt = transcript::banner + roundOpening();
+const std::string afterOneRound =
+    firstPrompt + roundClosing('r', 'r', drawn, 1, 1) + roundOpening();
+const std::string afterTwoRounds =
+    afterOneRound + roundClosing('p', 'r', you, 2, 1) + roundOpening();
+const std::string afterRefusal = firstPrompt + transcript::refusal + transcript::prompt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndOfInputTest,
+    testing::Values(EndCase{"EmptyInput", "", firstPrompt + "\n", 0},
+                    EndCase{"OnlyWhiteSpace", " \n\t\r\n\n", firstPrompt + "\n", 0},
+                    EndCase{"AfterOneRound", "1\n", afterOneRound + "\n", 1},
+                    EndCase{"AfterTwoRoundsTypedAhead", "1 2", afterTwoRounds + "\n", 2},
+                    EndCase{"AfterARefusedEntry", "5\n", afterRefusal + "\n", 0},
+                    EndCase{"InsideARefusedLine", "five", afterRefusal + "\n", 0},
+                    EndCase{"AfterALoneSign", "-", afterRefusal + "\n", 0}),
+    [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
 }  // namespace

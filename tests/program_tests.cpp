@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -103,6 +105,49 @@ struct Launch {
     std::optional<std::string> input;  // none: standard input is closed
     int computerDraw = rock;
     const char* outputPath = nullptr;  // a file to write to instead of a pipe
+    // So many copies of one byte go before the input, made as they are sent:
+    // a large input held here would count in the program's peak memory, which
+    // starts from this process's.
+    std::size_t leadLength = 0;
+    char leadByte = 0;
+};
+
+// What the program reads, sent a piece at a time.
+class InputFeed {
+public:
+    explicit InputFeed(const Launch& launch)
+        : input_(launch.input.value_or("")), leadLeft_(launch.leadLength)
+    {
+        lead_.fill(launch.leadByte);
+    }
+    bool done() const { return leadLeft_ == 0 && sent_ == input_.size(); }
+    // Returns false when the program no longer reads.
+    bool sendSome(int fd)
+    {
+        const char* data = lead_.data();
+        std::size_t size = std::min(leadLeft_, lead_.size());
+        if (leadLeft_ == 0) {
+            data = input_.data() + sent_;
+            size = input_.size() - sent_;
+        }
+        const ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            return false;
+        }
+        const auto taken = static_cast<std::size_t>(n);
+        if (leadLeft_ != 0) {
+            leadLeft_ -= taken;
+        } else {
+            sent_ += taken;
+        }
+        return true;
+    }
+
+private:
+    std::string input_;
+    std::size_t leadLeft_;
+    std::size_t sent_ = 0;
+    std::array<char, 1 << 16> lead_{};
 };
 
 void makePipe(int ends[2])
@@ -142,9 +187,8 @@ ProgramRun run(const Launch& launch)
     close(err[1]);
 
     ProgramRun result;
-    const std::string input = launch.input.value_or("");
-    std::size_t written = 0;
-    if (written == input.size()) {
+    InputFeed feed(launch);
+    if (feed.done()) {
         close(in[1]);
         in[1] = -1;
     }
@@ -156,13 +200,9 @@ ProgramRun run(const Launch& launch)
             kill(pid, SIGKILL);
             break;
         }
-        if (fds[0].revents != 0) {
-            const ssize_t n = write(in[1], input.data() + written, std::min<std::size_t>(input.size() - written, 1 << 16));
-            written += n > 0 ? static_cast<std::size_t>(n) : 0;
-            if (n < 0 || written == input.size()) {
-                close(in[1]);
-                in[1] = -1;
-            }
+        if (fds[0].revents != 0 && (!feed.sendSome(in[1]) || feed.done())) {
+            close(in[1]);
+            in[1] = -1;
         }
         int* sources[2] = {&out[0], &err[0]};
         std::string* sinks[2] = {&result.out, &result.err};
@@ -210,6 +250,54 @@ TEST(Program, DrawsItsMoveFromTheClock)
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.status, 0);
 }
+
+TEST(Program, StopsWithStatusOneWhenStandardInputIsClosed)
+{
+    const ProgramRun r = run({std::nullopt, rock});
+    EXPECT_EQ(r.out, transcript::banner + transcript::roundOpening() + "\n");
+    EXPECT_EQ(r.err, "rps: input ended before the match was over\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Program, FailsWhenTheOutputCannotBeWritten)
+{
+    const ProgramRun r = run({"1\n2\n3\n", rock, "/dev/full"});
+    EXPECT_EQ(r.err, "rps: write error: No space left on device\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+constexpr bool sanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool sanitized = false;
+#endif
+
+class EndlessLineTest : public testing::TestWithParam<char> {};
+
+// The rest of a refused line is read through, never held.
+TEST_P(EndlessLineTest, KeepsMemorySmall)
+{
+    Launch launch{"\n1\n2\n3\n", rock};
+    launch.leadLength = std::size_t{64} << 20;
+    launch.leadByte = GetParam();
+    const ProgramRun r = run(launch);
+    std::string expected = transcript::rockMatch;
+    const std::string& prompt = transcript::prompt;
+    expected.insert(expected.find(prompt) + prompt.size(), transcript::refusal + prompt);
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.status, 0);
+    if (sanitized) {
+        GTEST_SKIP() << "the sanitizers' own memory would swamp the figure";
+    }
+    EXPECT_LT(r.peakKiB, 8192);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, EndlessLineTest, testing::Values('x', '7'),
+                         [](const testing::TestParamInfo<char>& info) {
+                             return info.param == 'x' ? "Letters" : "Digits";
+                         });
 
 // Reads from the terminal until the screen holds exactly `expected`.
 void readScreenUntil(int terminal, std::string& screen, const std::string& expected)
