@@ -97,9 +97,10 @@ TEST(Match, WritesTheWholeTranscriptOfADrawnMatch)
 
 TEST(Match, TranscriptPiecesAgreeWithTheWrittenOutMatch)
 {
-    EXPECT_EQ(wholeMatch({{'r', 'r', drawn, 1, 1}, {'p', 'r', you, 2, 1}, {'s', 'r', computer, 2, 2}},
-                         transcript::drawnMatch),
-              transcript::rockMatch);
+    EXPECT_EQ(
+        wholeMatch({{'r', 'r', drawn, 1, 1}, {'p', 'r', you, 2, 1}, {'s', 'r', computer, 2, 2}},
+                   transcript::drawnMatch),
+        transcript::rockMatch);
 }
 
 struct MatchCase {
@@ -137,11 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {2, 0, 1},
                   {{'r', 's', you, 1, 0}, {'p', 'r', you, 2, 0}, {'s', 'p', you, 3, 0}},
                   transcript::playerWinsMatch},
-        MatchCase{"ComputerTakesEveryRound",
-                  "1\n2\n3\n",
-                  {1, 2, 0},
-                  {{'r', 'p', computer, 0, 1}, {'p', 's', computer, 0, 2}, {'s', 'r', computer, 0, 3}},
-                  transcript::computerWinsMatch},
+        MatchCase{
+            "ComputerTakesEveryRound",
+            "1\n2\n3\n",
+            {1, 2, 0},
+            {{'r', 'p', computer, 0, 1}, {'p', 's', computer, 0, 2}, {'s', 'r', computer, 0, 3}},
+            transcript::computerWinsMatch},
         MatchCase{"OneRoundEachAndADraw",
                   "2\n2\n1\n",
                   {0, 1, 1},
@@ -172,11 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 0, 0},
                   {{'p', 'r', you, 1, 0}, {'p', 'r', you, 2, 0}, {'p', 'r', you, 3, 0}},
                   transcript::playerWinsMatch},
-        MatchCase{"InputLeftOverAfterTheMatch",
-                  "1\n1\n1\n1\n2\n",
-                  {1, 1, 1},
-                  {{'r', 'p', computer, 0, 1}, {'r', 'p', computer, 0, 2}, {'r', 'p', computer, 0, 3}},
-                  transcript::computerWinsMatch}),
+        MatchCase{
+            "InputLeftOverAfterTheMatch",
+            "1\n1\n1\n1\n2\n",
+            {1, 1, 1},
+            {{'r', 'p', computer, 0, 1}, {'r', 'p', computer, 0, 2}, {'r', 'p', computer, 0, 3}},
+            transcript::computerWinsMatch}),
     [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
 
 // The written-out match with entries refused at the prompt of one round.
@@ -216,26 +219,27 @@ TEST_P(EntryTest, RefusesWhatIsNotAnEntryAndPlaysOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, EntryTest,
-    testing::Values(
-        InputCase{"Zero", "0\n1\n2\n3\n", 1, 1}, InputCase{"Four", "4\n1\n2\n3\n", 1, 1},
-        InputCase{"MinusOne", "-1\n1\n2\n3\n", 1, 1},
-        InputCase{"ThirtyDigits", "123456789012345678901234567890\n1\n2\n3\n", 1, 1},
-        InputCase{"PastTheRangeOfInt", "2147483648\n1\n2\n3\n", 1, 1},
-        InputCase{"FarBelowTheRangeOfInt", "-99999999999999999999\n1\n2\n3\n", 1, 1},
-        InputCase{"Word", "rock\n1\n2\n3\n", 1, 1},
-        InputCase{"WordsThenAnEntryOnTheSameLine", "paper please 2\n1\n2\n3\n", 1, 1},
-        InputCase{"LoneMinus", "-\n1\n2\n3\n", 1, 1}, InputCase{"LonePlus", "+\n1\n2\n3\n", 1, 1},
-        InputCase{"SignApartFromItsNumber", "- 1\n1\n2\n3\n", 1, 1},
-        InputCase{"NulByte", std::string("\0\n1\n2\n3\n", 8), 1, 1},
-        InputCase{"NonAsciiBytes", "\xc3\xa9\xff\n1\n2\n3\n", 1, 1},
-        InputCase{"SeveralInARow", "x\n9\n\n-3\n1\n2\n3\n", 1, 3},
-        InputCase{"CarriageReturnLineEnds", "7\r\n1\r\n2\r\n3\r\n", 1, 1},
-        InputCase{"InTheMiddleOfTypedAheadEntries", "1 5 3\n2\n3\n", 2, 1},
-        InputCase{"SecondCharacterAfterANumber", "1xy\n2\n3\n", 2, 1},
-        InputCase{"InTheLastRound", "1\n2\n33\n3\n", 3, 1},
-        // Forms of 1, 2 and 3 that are entries like the plain digits.
-        InputCase{"SignsAndLeadingZeros", "+1\n02\n+0003\n", 1, 0},
-        InputCase{"LetterRightBehindTheNumber", "1x\n2y\n3z\n", 1, 0}),
+    testing::Values(InputCase{"Zero", "0\n1\n2\n3\n", 1, 1},
+                    InputCase{"Four", "4\n1\n2\n3\n", 1, 1},
+                    InputCase{"MinusOne", "-1\n1\n2\n3\n", 1, 1},
+                    InputCase{"ThirtyDigits", "123456789012345678901234567890\n1\n2\n3\n", 1, 1},
+                    InputCase{"PastTheRangeOfInt", "2147483648\n1\n2\n3\n", 1, 1},
+                    InputCase{"FarBelowTheRangeOfInt", "-99999999999999999999\n1\n2\n3\n", 1, 1},
+                    InputCase{"Word", "rock\n1\n2\n3\n", 1, 1},
+                    InputCase{"WordsThenAnEntryOnTheSameLine", "paper please 2\n1\n2\n3\n", 1, 1},
+                    InputCase{"LoneMinus", "-\n1\n2\n3\n", 1, 1},
+                    InputCase{"LonePlus", "+\n1\n2\n3\n", 1, 1},
+                    InputCase{"SignApartFromItsNumber", "- 1\n1\n2\n3\n", 1, 1},
+                    InputCase{"NulByte", std::string("\0\n1\n2\n3\n", 8), 1, 1},
+                    InputCase{"NonAsciiBytes", "\xc3\xa9\xff\n1\n2\n3\n", 1, 1},
+                    InputCase{"SeveralInARow", "x\n9\n\n-3\n1\n2\n3\n", 1, 3},
+                    InputCase{"CarriageReturnLineEnds", "7\r\n1\r\n2\r\n3\r\n", 1, 1},
+                    InputCase{"InTheMiddleOfTypedAheadEntries", "1 5 3\n2\n3\n", 2, 1},
+                    InputCase{"SecondCharacterAfterANumber", "1xy\n2\n3\n", 2, 1},
+                    InputCase{"InTheLastRound", "1\n2\n33\n3\n", 3, 1},
+                    // Forms of 1, 2 and 3 that are entries like the plain digits.
+                    InputCase{"SignsAndLeadingZeros", "+1\n02\n+0003\n", 1, 0},
+                    InputCase{"LetterRightBehindTheNumber", "1x\n2y\n3z\n", 1, 0}),
     [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
 
 struct EndCase {

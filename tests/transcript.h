@@ -7,14 +7,12 @@
 
 namespace transcript {
 
-inline const std::string banner =
-    "\tWelcome to the Rock Paper Scissors\n"
-    "\t----------------------------------\n"
-    "\n";
+inline const std::string banner = "\tWelcome to the Rock Paper Scissors\n"
+                                  "\t----------------------------------\n"
+                                  "\n";
 
-inline const std::string legend =
-    "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n"
-    "\n";
+inline const std::string legend = "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n"
+                                  "\n";
 
 inline const std::string prompt = "\tPlayer's turn: ";
 
@@ -24,18 +22,15 @@ inline const std::string computerWins = "\t\tComputer Got It!\n\n";
 inline const std::string drawnRound = "\t\tIt's a draw. Both got 1 point!\n\n";
 inline const std::string playerWins = "\t\tYou Got It!\n\n";
 
-inline const std::string playerWinsMatch =
-    "\n\t -------------------\n"
-    "\t| You Win the match |\n"
-    "\t -------------------\n";
-inline const std::string computerWinsMatch =
-    "\n\t ------------------------\n"
-    "\t| Computer Win the match |\n"
-    "\t ------------------------\n";
-inline const std::string drawnMatch =
-    "\n\t -------------\n"
-    "\t| It's a draw |\n"
-    "\t -------------\n";
+inline const std::string playerWinsMatch = "\n\t -------------------\n"
+                                           "\t| You Win the match |\n"
+                                           "\t -------------------\n";
+inline const std::string computerWinsMatch = "\n\t ------------------------\n"
+                                             "\t| Computer Win the match |\n"
+                                             "\t ------------------------\n";
+inline const std::string drawnMatch = "\n\t -------------\n"
+                                      "\t| It's a draw |\n"
+                                      "\t -------------\n";
 
 // A round up to the point where the program waits for the player.
 inline std::string roundOpening()
@@ -47,111 +42,123 @@ inline std::string roundOpening()
 inline std::string roundClosing(char playerMove, char computerMove, const std::string& outcome,
                                 int playerScore, int computerScore)
 {
-    return std::string(" -----------------\n") + "| You choose: " + playerMove + "   |\n" +
-           " -----------------\n\n" + legend + "\tComputer's turn\n" +
-           " --------------------\n" + "| Computer choose: " + computerMove + " |\n" +
-           " --------------------\n\n" + outcome + " -------------\n" +
-           "| You: " + std::to_string(playerScore) + "      |\n" +
-           "| Computer: " + std::to_string(computerScore) + " |\n" + " -------------\n\n" +
-           "===========================================================\n\n";
+    std::string text = " -----------------\n";
+    text += std::string("| You choose: ") + playerMove + "   |\n";
+    text += " -----------------\n\n";
+    text += legend;
+    text += "\tComputer's turn\n";
+    text += " --------------------\n";
+    text += std::string("| Computer choose: ") + computerMove + " |\n";
+    text += " --------------------\n\n";
+    text += outcome;
+    text += " -------------\n";
+    text += "| You: " + std::to_string(playerScore) + "      |\n";
+    text += "| Computer: " + std::to_string(computerScore) + " |\n";
+    text += " -------------\n\n";
+    text += "===========================================================\n\n";
+    return text;
 }
 
 inline std::string finalScore(int playerScore, int computerScore)
 {
-    return std::string(" -----------------\n") + "|   Final Score   |\n" +
-           " -----------------\n" + "|  You | Computer |\n" + "|------|----------|\n" + "|   " +
-           std::to_string(playerScore) + "  |    " + std::to_string(computerScore) + "     |\n" +
-           " -----------------\n\n";
+    std::string text = " -----------------\n";
+    text += "|   Final Score   |\n";
+    text += " -----------------\n";
+    text += "|  You | Computer |\n";
+    text += "|------|----------|\n";
+    text += "|   " + std::to_string(playerScore) + "  |    " + std::to_string(computerScore) +
+            "     |\n";
+    text += " -----------------\n\n";
+    return text;
 }
 
 // The player enters 1, 2, 3 and the computer plays rock every time: a draw,
 // a round to the player, a round to the computer, and a drawn match. Written
 // out in full, so that the pieces above are checked against it too.
-inline const std::string rockMatch =
-    "\tWelcome to the Rock Paper Scissors\n"
-    "\t----------------------------------\n"
-    "\n"
-    "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n"
-    "\n"
-    "\tPlayer's turn: "
-    " -----------------\n"
-    "| You choose: r   |\n"
-    " -----------------\n"
-    "\n"
-    "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n"
-    "\n"
-    "\tComputer's turn\n"
-    " --------------------\n"
-    "| Computer choose: r |\n"
-    " --------------------\n"
-    "\n"
-    "\t\tIt's a draw. Both got 1 point!\n"
-    "\n"
-    " -------------\n"
-    "| You: 1      |\n"
-    "| Computer: 1 |\n"
-    " -------------\n"
-    "\n"
-    "===========================================================\n"
-    "\n"
-    "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n"
-    "\n"
-    "\tPlayer's turn: "
-    " -----------------\n"
-    "| You choose: p   |\n"
-    " -----------------\n"
-    "\n"
-    "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n"
-    "\n"
-    "\tComputer's turn\n"
-    " --------------------\n"
-    "| Computer choose: r |\n"
-    " --------------------\n"
-    "\n"
-    "\t\tYou Got It!\n"
-    "\n"
-    " -------------\n"
-    "| You: 2      |\n"
-    "| Computer: 1 |\n"
-    " -------------\n"
-    "\n"
-    "===========================================================\n"
-    "\n"
-    "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n"
-    "\n"
-    "\tPlayer's turn: "
-    " -----------------\n"
-    "| You choose: s   |\n"
-    " -----------------\n"
-    "\n"
-    "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n"
-    "\n"
-    "\tComputer's turn\n"
-    " --------------------\n"
-    "| Computer choose: r |\n"
-    " --------------------\n"
-    "\n"
-    "\t\tComputer Got It!\n"
-    "\n"
-    " -------------\n"
-    "| You: 2      |\n"
-    "| Computer: 2 |\n"
-    " -------------\n"
-    "\n"
-    "===========================================================\n"
-    "\n"
-    " -----------------\n"
-    "|   Final Score   |\n"
-    " -----------------\n"
-    "|  You | Computer |\n"
-    "|------|----------|\n"
-    "|   2  |    2     |\n"
-    " -----------------\n"
-    "\n"
-    "\n"
-    "\t -------------\n"
-    "\t| It's a draw |\n"
-    "\t -------------\n";
+inline const std::string rockMatch = "\tWelcome to the Rock Paper Scissors\n"
+                                     "\t----------------------------------\n"
+                                     "\n"
+                                     "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n"
+                                     "\n"
+                                     "\tPlayer's turn: "
+                                     " -----------------\n"
+                                     "| You choose: r   |\n"
+                                     " -----------------\n"
+                                     "\n"
+                                     "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n"
+                                     "\n"
+                                     "\tComputer's turn\n"
+                                     " --------------------\n"
+                                     "| Computer choose: r |\n"
+                                     " --------------------\n"
+                                     "\n"
+                                     "\t\tIt's a draw. Both got 1 point!\n"
+                                     "\n"
+                                     " -------------\n"
+                                     "| You: 1      |\n"
+                                     "| Computer: 1 |\n"
+                                     " -------------\n"
+                                     "\n"
+                                     "===========================================================\n"
+                                     "\n"
+                                     "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n"
+                                     "\n"
+                                     "\tPlayer's turn: "
+                                     " -----------------\n"
+                                     "| You choose: p   |\n"
+                                     " -----------------\n"
+                                     "\n"
+                                     "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n"
+                                     "\n"
+                                     "\tComputer's turn\n"
+                                     " --------------------\n"
+                                     "| Computer choose: r |\n"
+                                     " --------------------\n"
+                                     "\n"
+                                     "\t\tYou Got It!\n"
+                                     "\n"
+                                     " -------------\n"
+                                     "| You: 2      |\n"
+                                     "| Computer: 1 |\n"
+                                     " -------------\n"
+                                     "\n"
+                                     "===========================================================\n"
+                                     "\n"
+                                     "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n"
+                                     "\n"
+                                     "\tPlayer's turn: "
+                                     " -----------------\n"
+                                     "| You choose: s   |\n"
+                                     " -----------------\n"
+                                     "\n"
+                                     "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n"
+                                     "\n"
+                                     "\tComputer's turn\n"
+                                     " --------------------\n"
+                                     "| Computer choose: r |\n"
+                                     " --------------------\n"
+                                     "\n"
+                                     "\t\tComputer Got It!\n"
+                                     "\n"
+                                     " -------------\n"
+                                     "| You: 2      |\n"
+                                     "| Computer: 2 |\n"
+                                     " -------------\n"
+                                     "\n"
+                                     "===========================================================\n"
+                                     "\n"
+                                     " -----------------\n"
+                                     "|   Final Score   |\n"
+                                     " -----------------\n"
+                                     "|  You | Computer |\n"
+                                     "|------|----------|\n"
+                                     "|   2  |    2     |\n"
+                                     " -----------------\n"
+                                     "\n"
+                                     "\n"
+                                     "\t -------------\n"
+                                     "\t| It's a draw |\n"
+                                     "\t -------------\n";
 
 }  // namespace transcript
 
