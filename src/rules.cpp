@@ -31,6 +31,8 @@ int greater(char first, char second)
 int generateRandomNumber(int n)
 {
     assert(n >= 1);
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    return std::rand() % n;
+    // A game's draw, not a secret: the library generator seeded from the
+    // clock is what the computer's move is meant to be.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));  // NOLINT(cert-msc32-c,cert-msc51-cpp)
+    return std::rand() % n;                                 // NOLINT(cert-msc30-c,cert-msc50-cpp)
 }

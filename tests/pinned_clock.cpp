@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" std::time_t time(std::time_t* result)
 {
     const char* second = std::getenv("RPS_PINNED_SECOND");

@@ -24,8 +24,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 constexpr int rock = 0;
@@ -47,7 +45,8 @@ class Environment {
 public:
     explicit Environment(int computerDraw)
     {
-        const std::string asanOptions = std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
+        const char* given = std::getenv("ASAN_OPTIONS");
+        const std::string asanOptions = given != nullptr ? given : "";
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
             if (text.rfind("LD_PRELOAD=", 0) != 0 && text.rfind("ASAN_OPTIONS=", 0) != 0) {
@@ -83,7 +82,8 @@ pid_t spawnProgram(posix_spawn_file_actions_t& actions, Environment& environment
     char program[] = RPS_PROGRAM;
     char* arguments[] = {program, nullptr};
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, program, &actions, &attributes, arguments, environment.get());
+    const int failed =
+        posix_spawn(&pid, program, &actions, &attributes, arguments, environment.get());
     posix_spawnattr_destroy(&attributes);
     EXPECT_EQ(failed, 0) << std::strerror(failed);
     return pid;
@@ -120,7 +120,7 @@ public:
     {
         lead_.fill(launch.leadByte);
     }
-    bool done() const { return leadLeft_ == 0 && sent_ == input_.size(); }
+    [[nodiscard]] bool done() const { return leadLeft_ == 0 && sent_ == input_.size(); }
     // Returns false when the program no longer reads.
     bool sendSome(int fd)
     {

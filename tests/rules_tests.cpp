@@ -15,6 +15,7 @@ std::optional<std::time_t> pinnedSecond;
 }  // namespace
 
 // Stands in for the C library's clock, which the draw reads on every call.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" std::time_t time(std::time_t* result)
 {
     std::time_t now = 0;
