@@ -1,0 +1,23 @@
+# Installs the build tree into a fresh staging prefix and checks what lands there.
+# Run as: cmake -DBUILD_DIR=... -DSTAGE=... -DBINDIR=... -DMANDIR=... -P check_install.cmake
+
+file(REMOVE_RECURSE "${STAGE}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${STAGE}"
+    RESULT_VARIABLE failed OUTPUT_QUIET)
+if(failed)
+    message(FATAL_ERROR "cmake --install failed: ${failed}")
+endif()
+
+file(GLOB_RECURSE installed RELATIVE "${STAGE}" "${STAGE}/*")
+list(SORT installed)
+set(expected "${BINDIR}/rps" "${MANDIR}/man6/rps.6")
+list(SORT expected)
+if(NOT installed STREQUAL expected)
+    message(FATAL_ERROR "installed: ${installed}\nexpected: ${expected}")
+endif()
+# The installed program runs: on empty input it stops at the first prompt.
+execute_process(COMMAND "${STAGE}/${BINDIR}/rps" INPUT_FILE /dev/null
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE message)
+if(NOT status EQUAL 1 OR NOT message STREQUAL "rps: input ended before the match was over\n")
+    message(FATAL_ERROR "installed rps: status ${status}, said: ${message}")
+endif()
