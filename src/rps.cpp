@@ -30,7 +30,7 @@ void write(std::FILE* out, const char* text)
 
 void writeLine(std::FILE* out, const char* text)
 {
-    std::fputs(text, out);
+    write(out, text);
     std::fputc('\n', out);
 }
 
@@ -146,7 +146,6 @@ void writeScore(std::FILE* out, const Score& score)
     std::fprintf(out, "| You: %d      |\n", score.playerScore);
     std::fprintf(out, "| Computer: %d |\n", score.computerScore);
     writeLine(out, " -------------\n");
-    writeLine(out, "===========================================================\n");
 }
 
 // Returns false when the input ended before the player's entry.
@@ -169,6 +168,7 @@ bool playRound(Console console, Draw draw, const MoveTable& moves, Score& score)
 
     scoreRound(out, computerMove, playerMove, score);
     writeScore(out, score);
+    writeLine(out, "===========================================================\n");
     return true;
 }
 

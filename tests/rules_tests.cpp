@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -18,14 +19,9 @@ std::optional<std::time_t> pinnedSecond;
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" std::time_t time(std::time_t* result)
 {
-    std::time_t now = 0;
-    if (pinnedSecond) {
-        now = *pinnedSecond;
-    } else {
-        timespec real{};
-        clock_gettime(CLOCK_REALTIME, &real);
-        now = real.tv_sec;
-    }
+    const std::time_t now =
+        pinnedSecond ? *pinnedSecond
+                     : std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     if (result != nullptr) {
         *result = now;
     }
