@@ -9,8 +9,11 @@
 
 namespace {
 
+using transcript::Round;
 using transcript::roundClosing;
 using transcript::roundOpening;
+using transcript::wholeMatch;
+using transcript::withRefusals;
 
 // What the computer draws in the match under test, one number a round.
 std::vector<int> pinnedDraws;
@@ -56,26 +59,6 @@ Outcome play(const std::string& input, std::vector<int> draws)
     std::fclose(out);
     std::fclose(err);
     return outcome;
-}
-
-// A round in which the player's entry was accepted at the first prompt.
-struct Round {
-    char player;
-    char computer;
-    const std::string& outcome;
-    int playerScore;
-    int computerScore;
-};
-
-std::string wholeMatch(const std::vector<Round>& rounds, const std::string& verdict)
-{
-    std::string text = transcript::banner;
-    for (const Round& r : rounds) {
-        text += roundOpening() +
-                roundClosing(r.player, r.computer, r.outcome, r.playerScore, r.computerScore);
-    }
-    const Round& last = rounds.back();
-    return text + transcript::finalScore(last.playerScore, last.computerScore) + verdict;
 }
 
 void expectFullMatch(const Outcome& outcome, const std::string& expected)
@@ -181,20 +164,6 @@ INSTANTIATE_TEST_SUITE_P(
             {{'r', 'p', computer, 0, 1}, {'r', 'p', computer, 0, 2}, {'r', 'p', computer, 0, 3}},
             transcript::computerWinsMatch}),
     [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
-
-// The written-out match with entries refused at the prompt of one round.
-std::string withRefusals(int round, int refusals)
-{
-    std::string text = transcript::rockMatch;
-    std::size_t at = 0;
-    for (int i = 0; i < round; ++i) {
-        at = text.find(transcript::prompt, at) + transcript::prompt.size();
-    }
-    for (int i = 0; i < refusals; ++i) {
-        text.insert(at, transcript::refusal + transcript::prompt);
-    }
-    return text;
-}
 
 struct InputCase {
     const char* name;

@@ -241,13 +241,10 @@ TEST(Program, PlaysAWholeMatchOnPipedInput)
 TEST(Program, DrawsItsMoveFromTheClock)
 {
     const ProgramRun r = run({"1\n1\n1\n", scissors});
-    std::string expected = transcript::banner;
-    for (int round = 1; round <= 3; ++round) {
-        expected += transcript::roundOpening() +
-                    transcript::roundClosing('r', 's', transcript::playerWins, round, 0);
-    }
-    expected += transcript::finalScore(3, 0) + transcript::playerWinsMatch;
-    EXPECT_EQ(r.out, expected);
+    const std::string& you = transcript::playerWins;
+    EXPECT_EQ(r.out, transcript::wholeMatch(
+                         {{'r', 's', you, 1, 0}, {'r', 's', you, 2, 0}, {'r', 's', you, 3, 0}},
+                         transcript::playerWinsMatch));
     EXPECT_EQ(r.status, 0);
 }
 
@@ -283,10 +280,7 @@ TEST_P(EndlessLineTest, KeepsMemorySmall)
     launch.leadLength = std::size_t{64} << 20;
     launch.leadByte = GetParam();
     const ProgramRun r = run(launch);
-    std::string expected = transcript::rockMatch;
-    const std::string& prompt = transcript::prompt;
-    expected.insert(expected.find(prompt) + prompt.size(), transcript::refusal + prompt);
-    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.out, transcript::withRefusals(1, 1));
     EXPECT_EQ(r.status, 0);
     if (sanitized) {
         GTEST_SKIP() << "the sanitizers' own memory would swamp the figure";

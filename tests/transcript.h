@@ -4,6 +4,7 @@
 // The texts of a match, to build the whole transcript that a test expects.
 
 #include <string>
+#include <vector>
 
 namespace transcript {
 
@@ -70,6 +71,26 @@ inline std::string finalScore(int playerScore, int computerScore)
             "     |\n";
     text += " -----------------\n\n";
     return text;
+}
+
+// A round in which the player's entry was taken at the first prompt.
+struct Round {
+    char player;
+    char computer;
+    const std::string& outcome;
+    int playerScore;
+    int computerScore;
+};
+
+inline std::string wholeMatch(const std::vector<Round>& rounds, const std::string& verdict)
+{
+    std::string text = banner;
+    for (const Round& r : rounds) {
+        text += roundOpening() +
+                roundClosing(r.player, r.computer, r.outcome, r.playerScore, r.computerScore);
+    }
+    const Round& last = rounds.back();
+    return text + finalScore(last.playerScore, last.computerScore) + verdict;
 }
 
 // The player enters 1, 2, 3 and the computer plays rock every time: a draw,
@@ -159,6 +180,20 @@ inline const std::string rockMatch = "\tWelcome to the Rock Paper Scissors\n"
                                      "\t -------------\n"
                                      "\t| It's a draw |\n"
                                      "\t -------------\n";
+
+// The written-out match with entries refused at the prompt of one round.
+inline std::string withRefusals(int round, int refusals)
+{
+    std::string text = rockMatch;
+    std::size_t at = 0;
+    for (int i = 0; i < round; ++i) {
+        at = text.find(prompt, at) + prompt.size();
+    }
+    for (int i = 0; i < refusals; ++i) {
+        text.insert(at, refusal + prompt);
+    }
+    return text;
+}
 
 }  // namespace transcript
 
