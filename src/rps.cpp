@@ -2,7 +2,9 @@
 
 #include "rules.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -13,7 +15,7 @@ constexpr int lastEntry = moveCount;
 
 // What readEntry gives besides an entry of 1 to 3.
 constexpr int refusedEntry = 0;
-constexpr int inputEnded = -1;
+constexpr int noEntry = -1;  // the input ended or could not be read
 
 const char* const legend = "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n";
 const char* const prompt = "\tPlayer's turn: ";
@@ -23,16 +25,72 @@ struct Score {
     int computerScore = 0;
 };
 
-void write(std::FILE* out, const char* text)
+// Why a match stopped before its end.
+enum class Stop { none, inputEnded, readFailed, writeFailed };
+
+// A stream and the error number of the first call on it that failed, 0 while
+// none has. The number is taken at the failing call itself, as any later call
+// may change errno. Two types, so that input is never written nor output read.
+struct Input {
+    std::FILE* stream;
+    int error = 0;
+};
+
+struct Output {
+    std::FILE* stream;
+    int error = 0;
+};
+
+int errorOfFailedCall()
 {
-    std::fputs(text, out);
+    return errno != 0 ? errno : EIO;
 }
 
-void writeLine(std::FILE* out, const char* text)
+int readByte(Input& in)
 {
-    write(out, text);
-    std::fputc('\n', out);
+    const int c = std::getc(in.stream);
+    if (c == EOF && std::ferror(in.stream) != 0 && in.error == 0) {
+        in.error = errorOfFailedCall();
+    }
+    return c;
 }
+
+// Once a write has failed nothing more is written, so that the reason
+// reported is the first one.
+void checkWrite(Output& out, bool written)
+{
+    if (!written) {
+        out.error = errorOfFailedCall();
+    }
+}
+
+void writeText(Output& out, const char* text)
+{
+    if (out.error == 0) {
+        checkWrite(out, std::fputs(text, out.stream) != EOF);
+    }
+}
+
+void writeLine(Output& out, const char* text)
+{
+    writeText(out, text);
+    if (out.error == 0) {
+        checkWrite(out, std::fputc('\n', out.stream) != EOF);
+    }
+}
+
+// Returns false when the output has failed, now or before.
+bool flushOutput(Output& out)
+{
+    if (out.error == 0) {
+        checkWrite(out, std::fflush(out.stream) == 0);
+    }
+    return out.error == 0;
+}
+
+// A box row with a letter or a score in it, formatted here first so that its
+// write is checked like every other; every such row is short.
+using Row = std::array<char, 32>;
 
 bool isBlank(int c)
 {
@@ -44,87 +102,105 @@ bool isDigit(int c)
     return c >= '0' && c <= '9';
 }
 
-void discardRestOfLine(std::FILE* in, int last)
+void discardRestOfLine(Input& in, int last)
 {
     while (last != '\n' && last != EOF) {
-        last = std::getc(in);
+        last = readByte(in);
     }
+}
+
+// The rest of a refused line is dropped. A line cut short by the end of the
+// input is still refused, but a failed read ends the match there.
+int refuseRestOfLine(Input& in, int last)
+{
+    discardRestOfLine(in, last);
+    return in.error != 0 ? noEntry : refusedEntry;
 }
 
 // Reads one signed decimal number after any white space, and the character
 // behind it. The digits are read one at a time and the value stops growing
 // once it is out of range, so no length of number can overflow it.
-int readEntry(std::FILE* in)
+int readEntry(Input& in)
 {
-    int c = std::getc(in);
+    int c = readByte(in);
     while (isBlank(c)) {
-        c = std::getc(in);
+        c = readByte(in);
     }
     if (c == EOF) {
-        return inputEnded;
+        return noEntry;
     }
     const bool negative = c == '-';
     if (c == '-' || c == '+') {
-        c = std::getc(in);
+        c = readByte(in);
     }
     if (!isDigit(c)) {
-        discardRestOfLine(in, c);
-        return refusedEntry;
+        return refuseRestOfLine(in, c);
     }
     int value = 0;
-    for (; isDigit(c); c = std::getc(in)) {
+    for (; isDigit(c); c = readByte(in)) {
         if (value <= lastEntry) {
             value = value * 10 + (c - '0');
         }
     }
     // c is now the character behind the number, already read and so discarded.
     if (negative || value < firstEntry || value > lastEntry) {
-        discardRestOfLine(in, c);
-        return refusedEntry;
+        return refuseRestOfLine(in, c);
     }
     return value;
 }
 
-// The prompt must be on the screen before the program waits for the entry.
-void writePrompt(std::FILE* out)
+// The prompt must be on the screen before the program waits for the entry,
+// and a screen that cannot be written to is no use waiting for.
+bool writePrompt(Output& out)
 {
-    write(out, prompt);
-    std::fflush(out);
+    writeText(out, prompt);
+    return flushOutput(out);
 }
 
-int readPlayerEntry(Console console)
+Stop readPlayerEntry(Input& in, Output& out, int& choice)
 {
-    writePrompt(console.out);
-    int entry = readEntry(console.in);
-    while (entry == refusedEntry) {
-        writeLine(console.out, "\tPlease enter 1, 2 or 3.");
-        writePrompt(console.out);
-        entry = readEntry(console.in);
+    if (!writePrompt(out)) {
+        return Stop::writeFailed;
     }
-    return entry;
+    choice = readEntry(in);
+    while (choice == refusedEntry) {
+        writeLine(out, "\tPlease enter 1, 2 or 3.");
+        if (!writePrompt(out)) {
+            return Stop::writeFailed;
+        }
+        choice = readEntry(in);
+    }
+    if (choice == noEntry) {
+        return in.error != 0 ? Stop::readFailed : Stop::inputEnded;
+    }
+    return Stop::none;
 }
 
-void writeBanner(std::FILE* out)
+void writeBanner(Output& out)
 {
     writeLine(out, "\tWelcome to the Rock Paper Scissors");
     writeLine(out, "\t----------------------------------\n");
 }
 
-void writePlayerMove(std::FILE* out, char playerMove)
+void writePlayerMove(Output& out, char playerMove)
 {
     writeLine(out, " -----------------");
-    std::fprintf(out, "| You choose: %c   |\n", playerMove);
+    Row row{};
+    std::snprintf(row.data(), row.size(), "| You choose: %c   |\n", playerMove);
+    writeText(out, row.data());
     writeLine(out, " -----------------\n");
 }
 
-void writeComputerMove(std::FILE* out, char computerMove)
+void writeComputerMove(Output& out, char computerMove)
 {
     writeLine(out, " --------------------");
-    std::fprintf(out, "| Computer choose: %c |\n", computerMove);
+    Row row{};
+    std::snprintf(row.data(), row.size(), "| Computer choose: %c |\n", computerMove);
+    writeText(out, row.data());
     writeLine(out, " --------------------\n");
 }
 
-void scoreRound(std::FILE* out, char computerMove, char playerMove, Score& score)
+void scoreRound(Output& out, char computerMove, char playerMove, Score& score)
 {
     const int result = greater(computerMove, playerMove);
     if (result == 1) {
@@ -140,22 +216,24 @@ void scoreRound(std::FILE* out, char computerMove, char playerMove, Score& score
     }
 }
 
-void writeScore(std::FILE* out, const Score& score)
+void writeScore(Output& out, const Score& score)
 {
     writeLine(out, " -------------");
-    std::fprintf(out, "| You: %d      |\n", score.playerScore);
-    std::fprintf(out, "| Computer: %d |\n", score.computerScore);
+    Row row{};
+    std::snprintf(row.data(), row.size(), "| You: %d      |\n", score.playerScore);
+    writeText(out, row.data());
+    std::snprintf(row.data(), row.size(), "| Computer: %d |\n", score.computerScore);
+    writeText(out, row.data());
     writeLine(out, " -------------\n");
 }
 
-// Returns false when the input ended before the player's entry.
-bool playRound(Console console, Draw draw, const MoveTable& moves, Score& score)
+Stop playRound(Input& in, Output& out, Draw draw, const MoveTable& moves, Score& score)
 {
-    std::FILE* const out = console.out;
     writeLine(out, legend);
-    int choice = readPlayerEntry(console);
-    if (choice == inputEnded) {
-        return false;
+    int choice = 0;
+    const Stop stop = readPlayerEntry(in, out, choice);
+    if (stop != Stop::none) {
+        return stop;
     }
     const char playerMove = moves[choice - 1];
     writePlayerMove(out, playerMove);
@@ -169,21 +247,24 @@ bool playRound(Console console, Draw draw, const MoveTable& moves, Score& score)
     scoreRound(out, computerMove, playerMove, score);
     writeScore(out, score);
     writeLine(out, "===========================================================\n");
-    return true;
+    return Stop::none;
 }
 
-void writeFinalScore(std::FILE* out, const Score& score)
+void writeFinalScore(Output& out, const Score& score)
 {
     writeLine(out, " -----------------");
     writeLine(out, "|   Final Score   |");
     writeLine(out, " -----------------");
     writeLine(out, "|  You | Computer |");
     writeLine(out, "|------|----------|");
-    std::fprintf(out, "|   %d  |    %d     |\n", score.playerScore, score.computerScore);
+    Row row{};
+    std::snprintf(row.data(), row.size(), "|   %d  |    %d     |\n", score.playerScore,
+                  score.computerScore);
+    writeText(out, row.data());
     writeLine(out, " -----------------\n");
 }
 
-void writeVerdict(std::FILE* out, const Score& score)
+void writeVerdict(Output& out, const Score& score)
 {
     if (score.playerScore > score.computerScore) {
         writeLine(out, "\n\t -------------------");
@@ -200,26 +281,27 @@ void writeVerdict(std::FILE* out, const Score& score)
     }
 }
 
-void reportUnfinishedMatch(Console console)
+// One line on standard error, for the first thing that stopped the match.
+void reportStop(Stop stop, const Input& in, Output& out, std::FILE* err)
 {
-    // The shell's prompt would otherwise start behind ours.
-    std::fputc('\n', console.out);
-    std::fflush(console.out);
-    std::fputs("rps: input ended before the match was over\n", console.err);
-}
-
-// A full disk or a closed stream shows only here, as the stream's error
-// state; a match whose transcript was lost has not succeeded.
-bool flushOutput(Console console)
-{
-    errno = 0;
-    if (std::fflush(console.out) == 0 && std::ferror(console.out) == 0) {
-        return true;
+    if (stop == Stop::inputEnded || stop == Stop::readFailed) {
+        // The shell's prompt would otherwise start behind ours.
+        writeText(out, "\n");
+        flushOutput(out);
     }
-    const int error = errno;
-    std::fprintf(console.err, "rps: write error%s%s\n", error != 0 ? ": " : "",
-                 error != 0 ? std::strerror(error) : "");
-    return false;
+    switch (stop) {
+    case Stop::none:
+        break;
+    case Stop::inputEnded:
+        std::fputs("rps: input ended before the match was over\n", err);
+        break;
+    case Stop::readFailed:
+        std::fprintf(err, "rps: read error: %s\n", std::strerror(in.error));
+        break;
+    case Stop::writeFailed:
+        std::fprintf(err, "rps: write error: %s\n", std::strerror(out.error));
+        break;
+    }
 }
 
 }  // namespace
@@ -228,20 +310,24 @@ int playMatch(Console console, Draw draw)
 {
     const MoveTable moves = moveLetters;
     Score score;
+    Input in{console.in};
+    Output out{console.out};
 
-    writeBanner(console.out);
-    bool finished = true;
-    for (int round = 0; round < roundCount && finished; ++round) {
-        finished = playRound(console, draw, moves, score);
+    writeBanner(out);
+    Stop stop = Stop::none;
+    for (int round = 0; round < roundCount && stop == Stop::none; ++round) {
+        stop = playRound(in, out, draw, moves, score);
     }
-    if (finished) {
-        writeFinalScore(console.out, score);
-        writeVerdict(console.out, score);
-    } else {
-        reportUnfinishedMatch(console);
+    if (stop == Stop::none) {
+        writeFinalScore(out, score);
+        writeVerdict(out, score);
+        // A match whose transcript was lost has not succeeded.
+        if (!flushOutput(out)) {
+            stop = Stop::writeFailed;
+        }
     }
-    const bool written = flushOutput(console);
-    return finished && written ? 0 : 1;
+    reportStop(stop, in, out, console.err);
+    return stop == Stop::none ? 0 : 1;
 }
 
 #ifndef RPS_NO_MAIN

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -148,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{'r', 's', you, 1, 0}, {'r', 'p', computer, 1, 1}, {'p', 'r', you, 2, 1}},
                   transcript::playerWinsMatch},
         MatchCase{"LineEndsAndBlanksBeforeTheNumber",
-                  "\n\n  1\n\t\r\n2\r\n\n 3\n",
+                  "\n\n  1\n\t\r\n2\r\n\v\f 3\n",
                   {2, 1, 0},
                   {{'r', 's', you, 1, 0}, {'p', 'p', drawn, 2, 1}, {'s', 'r', computer, 2, 2}},
                   transcript::drawnMatch},
@@ -252,5 +255,144 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"InsideARefusedLine", "five", afterRefusal + "\n", 0},
                     EndCase{"AfterALoneSign", "-", afterRefusal + "\n", 0}),
     [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+#if defined(__GLIBC__)
+// Streams that fail part-way, as a device or a closed pipe does. glibc lets
+// a stream run on functions of the test's own.
+
+// Serves `text`, then fails every read with EIO.
+struct FailingInput {
+    std::string text;
+    std::size_t taken = 0;
+};
+
+ssize_t readThenFail(void* cookie, char* buffer, std::size_t size)
+{
+    auto& input = *static_cast<FailingInput*>(cookie);
+    if (input.taken == input.text.size()) {
+        errno = EIO;
+        return -1;
+    }
+    const std::size_t n = std::min(size, input.text.size() - input.taken);
+    std::copy_n(input.text.data() + input.taken, n, buffer);
+    input.taken += n;
+    return static_cast<ssize_t>(n);
+}
+
+// Takes `room` bytes, then fails with ENOSPC, as a full disk does. glibc
+// counts a short write to such a stream as failed, so the one that fills the
+// room fails too.
+struct FullOutput {
+    std::size_t room;
+    std::string written;
+};
+
+ssize_t writeUntilFull(void* cookie, const char* data, std::size_t size)
+{
+    auto& output = *static_cast<FullOutput*>(cookie);
+    const std::size_t n = std::min(size, output.room - output.written.size());
+    output.written.append(data, n);
+    if (n < size) {
+        errno = ENOSPC;
+    }
+    return n == 0 ? -1 : static_cast<ssize_t>(n);
+}
+
+// What stops the match: the input ends, or a read fails once the input is
+// read through, or a write fails once the output has taken its room.
+enum class Failing { endOfInput, input, output };
+
+struct FailureCase {
+    const char* name;
+    std::string input;
+    Failing failing;
+    std::size_t room;
+    std::string out;
+    std::string err;
+    std::size_t draws;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureTest, StopsAtTheFirstFailureAndNamesIt)
+{
+    const FailureCase& c = GetParam();
+    pinnedDraws = {0, 0, 0};
+    drawsTaken = 0;
+    drawArguments.clear();
+    FailingInput failingInput{c.input};
+    std::FILE* in = c.failing == Failing::input
+                        ? fopencookie(&failingInput, "r", {readThenFail, nullptr, nullptr, nullptr})
+                        : std::tmpfile();
+    FullOutput fullOutput{c.room, {}};
+    std::FILE* out = fopencookie(&fullOutput, "w", {nullptr, writeUntilFull, nullptr, nullptr});
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    if (c.failing != Failing::input) {
+        std::fputs(c.input.c_str(), in);
+        std::rewind(in);
+    }
+
+    const int status = playMatch(Console{in, out, err}, pinnedDraw);
+    const std::string message = readAll(err);
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    EXPECT_EQ(fullOutput.written, c.out);
+    EXPECT_EQ(message, c.err);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(drawArguments.size(), c.draws);
+}
+
+const std::string ended = "rps: input ended before the match was over\n";
+const std::string readError = std::string("rps: read error: ") + std::strerror(EIO) + "\n";
+const std::string writeError = std::string("rps: write error: ") + std::strerror(ENOSPC) + "\n";
+constexpr std::size_t plenty = 1 << 20;
+const std::string refusedForEver = [] {
+    std::string text;
+    for (int i = 0; i < 10000; ++i) {
+        text += "y\n";
+    }
+    return text;
+}();
+
+// Each place where a failure can strike, with each thing that can fail there.
+// A write fails at the flush before the program would wait for the player.
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailureTest,
+    testing::Values(
+        FailureCase{"InputEndsAtTheFirstPrompt", "", Failing::endOfInput, plenty,
+                    firstPrompt + "\n", ended, 0},
+        FailureCase{"ReadFailsAtTheFirstPrompt", "", Failing::input, plenty, firstPrompt + "\n",
+                    readError, 0},
+        FailureCase{"WriteFailsAtTheFirstPrompt", "1\n2\n3\n", Failing::output, 20,
+                    firstPrompt.substr(0, 20), writeError, 0},
+        FailureCase{"InputEndsAfterARound", "1\n", Failing::endOfInput, plenty,
+                    afterOneRound + "\n", ended, 1},
+        FailureCase{"ReadFailsAfterARound", "1\n", Failing::input, plenty, afterOneRound + "\n",
+                    readError, 1},
+        FailureCase{"WriteFailsAfterARound", "1\n2\n3\n", Failing::output, afterOneRound.size() - 1,
+                    afterOneRound.substr(0, afterOneRound.size() - 1), writeError, 1},
+        // A line cut short by the end is still refused; a failed read stops at once.
+        FailureCase{"InputEndsInsideARefusedLine", "five", Failing::endOfInput, plenty,
+                    afterRefusal + "\n", ended, 0},
+        FailureCase{"ReadFailsInsideARefusedLine", "five", Failing::input, plenty,
+                    firstPrompt + "\n", readError, 0},
+        FailureCase{"WriteFailsInsideEndlessRefusedLines", refusedForEver, Failing::output,
+                    afterRefusal.size() + 3,
+                    (afterRefusal + transcript::refusal).substr(0, afterRefusal.size() + 3),
+                    writeError, 0},
+        // The line feed behind the last prompt cannot be written either: the
+        // end of the input is still what stopped the match.
+        FailureCase{"InputEndsWhileTheOutputIsFull", "1\n", Failing::endOfInput,
+                    afterOneRound.size(), afterOneRound, ended, 1}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+#endif
 
 }  // namespace

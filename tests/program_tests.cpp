@@ -69,14 +69,18 @@ private:
     std::vector<char*> pointers_;
 };
 
-pid_t spawnProgram(posix_spawn_file_actions_t& actions, Environment& environment)
+pid_t spawnProgram(posix_spawn_file_actions_t& actions, Environment& environment,
+                   bool ignoreSigpipe = false)
 {
-    // The test ignores SIGPIPE; the program keeps the default.
+    // The test ignores SIGPIPE; the program keeps the default unless asked,
+    // as an ignored signal stays ignored across exec.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
+    if (!ignoreSigpipe) {
+        sigaddset(&defaults, SIGPIPE);
+    }
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     char program[] = RPS_PROGRAM;
@@ -105,38 +109,49 @@ struct Launch {
     std::optional<std::string> input;  // none: standard input is closed
     int computerDraw = rock;
     const char* outputPath = nullptr;  // a file to write to instead of a pipe
-    // So many copies of one byte go before the input, made as they are sent:
+    const char* inputPath = nullptr;   // a file to read from instead of a pipe
+    // So many copies of a piece go before the input, made as they are sent:
     // a large input held here would count in the program's peak memory, which
     // starts from this process's.
-    std::size_t leadLength = 0;
-    char leadByte = 0;
+    std::size_t leadCopies = 0;
+    std::string leadPiece{};
+    // The reader of the output goes away once the program has written, and
+    // the program ignores SIGPIPE, as under many process supervisors.
+    bool readerLeaves = false;
 };
 
-// What the program reads, sent a piece at a time.
+// What the program reads, sent a piece at a time as the pipe takes it.
 class InputFeed {
 public:
     explicit InputFeed(const Launch& launch)
-        : input_(launch.input.value_or("")), leadLeft_(launch.leadLength)
+        : input_(launch.input.value_or("")),
+          pieceSize_(std::max<std::size_t>(launch.leadPiece.size(), 1)),
+          leadLeft_(launch.leadCopies * launch.leadPiece.size())
     {
-        lead_.fill(launch.leadByte);
+        while (lead_.size() + pieceSize_ <= leadChunk && !launch.leadPiece.empty()) {
+            lead_ += launch.leadPiece;
+        }
     }
     [[nodiscard]] bool done() const { return leadLeft_ == 0 && sent_ == input_.size(); }
     // Returns false when the program no longer reads.
     bool sendSome(int fd)
     {
-        const char* data = lead_.data();
-        std::size_t size = std::min(leadLeft_, lead_.size());
-        if (leadLeft_ == 0) {
-            data = input_.data() + sent_;
-            size = input_.size() - sent_;
+        const char* data = input_.data() + sent_;
+        std::size_t size = input_.size() - sent_;
+        if (leadLeft_ != 0) {
+            // The lead is sent in whole chunks of pieces, resumed where the last write stopped.
+            const std::size_t offset = leadSent_ % lead_.size();
+            data = lead_.data() + offset;
+            size = std::min(leadLeft_, lead_.size() - offset);
         }
         const ssize_t n = write(fd, data, size);
         if (n < 0) {
-            return false;
+            return errno == EAGAIN;
         }
         const auto taken = static_cast<std::size_t>(n);
         if (leadLeft_ != 0) {
             leadLeft_ -= taken;
+            leadSent_ += taken;
         } else {
             sent_ += taken;
         }
@@ -144,10 +159,13 @@ public:
     }
 
 private:
+    static constexpr std::size_t leadChunk = 1 << 16;
     std::string input_;
+    std::size_t pieceSize_;
     std::size_t leadLeft_;
+    std::size_t leadSent_ = 0;
     std::size_t sent_ = 0;
-    std::array<char, 1 << 16> lead_{};
+    std::string lead_;
 };
 
 void makePipe(int ends[2])
@@ -155,8 +173,8 @@ void makePipe(int ends[2])
     ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0) << std::strerror(errno);
 }
 
-// Feeds the input and collects both outputs at once, so that neither side
-// can block the other however much there is.
+// Feeds the input without blocking and collects both outputs meanwhile, so
+// that neither side can block the other however much there is.
 ProgramRun run(const Launch& launch)
 {
     std::signal(SIGPIPE, SIG_IGN);
@@ -168,7 +186,9 @@ ProgramRun run(const Launch& launch)
     makePipe(err);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (launch.input) {
+    if (launch.inputPath != nullptr) {
+        posix_spawn_file_actions_addopen(&actions, 0, launch.inputPath, O_RDONLY, 0);
+    } else if (launch.input) {
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     } else {
         posix_spawn_file_actions_addclose(&actions, 0);
@@ -180,9 +200,10 @@ ProgramRun run(const Launch& launch)
     }
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     Environment environment(launch.computerDraw);
-    const pid_t pid = spawnProgram(actions, environment);
+    const pid_t pid = spawnProgram(actions, environment, launch.readerLeaves);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
     close(out[1]);
     close(err[1]);
 
@@ -210,11 +231,12 @@ ProgramRun run(const Launch& launch)
             if (fds[i + 1].revents != 0) {
                 char buffer[4096];
                 const ssize_t n = read(*sources[i], buffer, sizeof buffer);
-                if (n <= 0) {
+                if (n > 0) {
+                    sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                }
+                if (n <= 0 || (i == 0 && launch.readerLeaves)) {
                     close(*sources[i]);
                     *sources[i] = -1;
-                } else {
-                    sinks[i]->append(buffer, static_cast<std::size_t>(n));
                 }
             }
         }
@@ -248,10 +270,33 @@ TEST(Program, DrawsItsMoveFromTheClock)
     EXPECT_EQ(r.status, 0);
 }
 
-TEST(Program, StopsWithStatusOneWhenStandardInputIsClosed)
+const std::string firstPrompt = transcript::banner + transcript::roundOpening();
+
+TEST(Program, NamesTheReadErrorWhenStandardInputIsClosed)
 {
     const ProgramRun r = run({std::nullopt, rock});
-    EXPECT_EQ(r.out, transcript::banner + transcript::roundOpening() + "\n");
+    EXPECT_EQ(r.out, firstPrompt + "\n");
+    EXPECT_EQ(r.err, "rps: read error: Bad file descriptor\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Program, NamesTheReadErrorWhenStandardInputIsADirectory)
+{
+    Launch launch{"", rock};
+    launch.inputPath = "/";
+    const ProgramRun r = run(launch);
+    EXPECT_EQ(r.out, firstPrompt + "\n");
+    EXPECT_EQ(r.err, "rps: read error: Is a directory\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Program, SaysWhenTheInputEndsBeforeTheMatchIsOver)
+{
+    const ProgramRun r = run({"1\n2\n", rock});
+    EXPECT_EQ(r.out,
+              transcript::rockMatch.substr(0, transcript::rockMatch.rfind(transcript::prompt) +
+                                                  transcript::prompt.size()) +
+                  "\n");
     EXPECT_EQ(r.err, "rps: input ended before the match was over\n");
     EXPECT_EQ(r.status, 1);
 }
@@ -261,6 +306,41 @@ TEST(Program, FailsWhenTheOutputCannotBeWritten)
     const ProgramRun r = run({"1\n2\n3\n", rock, "/dev/full"});
     EXPECT_EQ(r.err, "rps: write error: No space left on device\n");
     EXPECT_EQ(r.status, 1);
+}
+
+constexpr std::size_t endless = std::size_t{1} << 24;
+
+TEST(Program, StopsRefusedInputAtOnceWhenTheOutputCannotBeWritten)
+{
+    Launch launch{"", rock, "/dev/full"};
+    launch.leadCopies = endless;
+    launch.leadPiece = "y\n";
+    const ProgramRun r = run(launch);
+    EXPECT_EQ(r.err, "rps: write error: No space left on device\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Program, StopsWhenItsReaderHasGoneAndSigpipeIsIgnored)
+{
+    Launch launch{"", rock};
+    launch.leadCopies = endless;
+    launch.leadPiece = "y\n";
+    launch.readerLeaves = true;
+    const ProgramRun r = run(launch);
+    EXPECT_EQ(r.err, "rps: write error: Broken pipe\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+// Far more output than a pipe holds comes back while the input is still being sent.
+TEST(Program, AnswersAHundredThousandRefusedLines)
+{
+    Launch launch{"1\n2\n3\n", rock};
+    launch.leadCopies = 100000;
+    launch.leadPiece = "x\n";
+    const ProgramRun r = run(launch);
+    EXPECT_EQ(r.out, transcript::withRefusals(1, 100000));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -277,15 +357,18 @@ class EndlessLineTest : public testing::TestWithParam<char> {};
 TEST_P(EndlessLineTest, KeepsMemorySmall)
 {
     Launch launch{"\n1\n2\n3\n", rock};
-    launch.leadLength = std::size_t{64} << 20;
-    launch.leadByte = GetParam();
+    launch.leadCopies = std::size_t{64} << 20;
+    launch.leadPiece = std::string(1, GetParam());
+    // The program starts as a copy of this process, whose peak it inherits.
+    rusage own{};
+    getrusage(RUSAGE_SELF, &own);
     const ProgramRun r = run(launch);
     EXPECT_EQ(r.out, transcript::withRefusals(1, 1));
     EXPECT_EQ(r.status, 0);
     if (sanitized) {
         GTEST_SKIP() << "the sanitizers' own memory would swamp the figure";
     }
-    EXPECT_LT(r.peakKiB, 8192);
+    EXPECT_LT(r.peakKiB, std::max(own.ru_maxrss, 4096L) + 4096);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, EndlessLineTest, testing::Values('x', '7'),

@@ -189,10 +189,11 @@ inline std::string withRefusals(int round, int refusals)
     for (int i = 0; i < round; ++i) {
         at = text.find(prompt, at) + prompt.size();
     }
+    std::string refused;
     for (int i = 0; i < refusals; ++i) {
-        text.insert(at, refusal + prompt);
+        refused += refusal + prompt;
     }
-    return text;
+    return text.insert(at, refused);
 }
 
 }  // namespace transcript
