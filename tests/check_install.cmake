@@ -1,5 +1,6 @@
 # Installs the build tree into a fresh staging prefix and checks what lands there.
-# Run as: cmake -DBUILD_DIR=... -DSTAGE=... -DBINDIR=... -DMANDIR=... -P check_install.cmake
+# Run as: cmake -DBUILD_DIR=... -DSTAGE=... -DBINDIR=... -DMANDIR=... -DDOCDIR=...
+#     -DDEBIAN_LAYOUT=ON|OFF -P check_install.cmake
 
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${STAGE}"
@@ -10,7 +11,12 @@ endif()
 
 file(GLOB_RECURSE installed RELATIVE "${STAGE}" "${STAGE}/*")
 list(SORT installed)
-set(expected "${BINDIR}/rps" "${MANDIR}/man6/rps.6")
+if(DEBIAN_LAYOUT)
+    set(expected "${BINDIR}/rps" "${MANDIR}/man6/rps.6.gz" "${DOCDIR}/changelog.gz"
+        "${DOCDIR}/copyright")
+else()
+    set(expected "${BINDIR}/rps" "${MANDIR}/man6/rps.6")
+endif()
 list(SORT expected)
 if(NOT installed STREQUAL expected)
     message(FATAL_ERROR "installed: ${installed}\nexpected: ${expected}")
