@@ -1,6 +1,6 @@
 # Installs the build tree into a fresh staging prefix and checks what lands there.
 # Run as: cmake -DBUILD_DIR=... -DSTAGE=... -DBINDIR=... -DMANDIR=... -DDOCDIR=...
-#     -DDEBIAN_LAYOUT=ON|OFF -P check_install.cmake
+#     -DDEBIAN_LAYOUT=ON|OFF -DWINDOWS=ON|OFF [-DEMULATOR=...] -P check_install.cmake
 
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${STAGE}"
@@ -11,18 +11,26 @@ endif()
 
 file(GLOB_RECURSE installed RELATIVE "${STAGE}" "${STAGE}/*")
 list(SORT installed)
-if(DEBIAN_LAYOUT)
+if(WINDOWS)
+    set(expected rps.exe LICENSE.txt README.txt CHANGELOG.txt)
+    set(program rps.exe)
+elseif(DEBIAN_LAYOUT)
     set(expected "${BINDIR}/rps" "${MANDIR}/man6/rps.6.gz" "${DOCDIR}/changelog.gz"
         "${DOCDIR}/copyright")
 else()
     set(expected "${BINDIR}/rps" "${MANDIR}/man6/rps.6")
+endif()
+if(NOT WINDOWS)
+    set(program "${BINDIR}/rps")
 endif()
 list(SORT expected)
 if(NOT installed STREQUAL expected)
     message(FATAL_ERROR "installed: ${installed}\nexpected: ${expected}")
 endif()
 # The installed program runs: on empty input it stops at the first prompt.
-execute_process(COMMAND "${STAGE}/${BINDIR}/rps" INPUT_FILE /dev/null
+# (execute_process gives Windows' line ends as "\n".)
+file(WRITE "${STAGE}-empty-input" "")
+execute_process(COMMAND ${EMULATOR} "${STAGE}/${program}" INPUT_FILE "${STAGE}-empty-input"
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE message)
 if(NOT status EQUAL 1 OR NOT message STREQUAL "rps: input ended before the match was over\n")
     message(FATAL_ERROR "installed rps: status ${status}, said: ${message}")

@@ -15,9 +15,9 @@ std::optional<std::time_t> pinnedSecond;
 
 }  // namespace
 
-// Stands in for the C library's clock, which the draw reads on every call.
-// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
-extern "C" std::time_t time(std::time_t* result)
+namespace {
+
+std::time_t pinnedOrRealSecond(std::time_t* result)
 {
     const std::time_t now =
         pinnedSecond ? *pinnedSecond
@@ -27,6 +27,24 @@ extern "C" std::time_t time(std::time_t* result)
     }
     return now;
 }
+
+}  // namespace
+
+// Stands in for the C library's clock, which the draw reads on every call.
+#if defined(_WIN32)
+// There time() is an inline call of the C runtime's _time64 through the
+// DLL's import table, whose entry this takes the place of.
+extern "C" {
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+std::time_t (*__imp__time64)(std::time_t*) = pinnedOrRealSecond;
+}
+#else
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" std::time_t time(std::time_t* result)
+{
+    return pinnedOrRealSecond(result);
+}
+#endif
 
 namespace {
 

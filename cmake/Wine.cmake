@@ -1,0 +1,32 @@
+# Runs the cross-built Windows programs under Wine: the tests, the discovery
+# of their test cases and anything else that CMake runs through the emulator.
+# Wine gets a prefix of its own in the build tree, made once by the build
+# before any test program starts, as that first start is slow; the tests then
+# share one Wine server (see tests/CMakeLists.txt), and their output passes
+# through wine-run.sh. Its debug chatter is off,
+# and the Mono and Gecko installers that it would offer are refused. As root
+# (CI) a prefix made by root serves, since Wine wants it owned by its user.
+find_program(RPS_WINE NAMES wine wine64 REQUIRED)
+find_program(RPS_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine REQUIRED)
+
+set(RPS_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(RPS_WINE_ENVIRONMENT
+    ${CMAKE_COMMAND} -E env
+    WINEPREFIX=${RPS_WINE_PREFIX}
+    WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml=
+    WINEARCH=win64
+    DISPLAY=)
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${RPS_WINE_ENVIRONMENT} sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${RPS_WINE})
+set(RPS_WINE_SERVER ${RPS_WINE_ENVIRONMENT} ${RPS_WINESERVER})
+
+# A list cannot pass through -D as it is.
+string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+string(REPLACE ";" "|" server "${RPS_WINE_SERVER}")
+add_custom_command(OUTPUT ${RPS_WINE_PREFIX}/system.reg
+    COMMAND ${CMAKE_COMMAND} -DEMULATOR=${emulator} -DSERVER=${server}
+        -DPREFIX=${RPS_WINE_PREFIX} -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake
+    COMMENT "Making the Wine prefix for the tests"
+    VERBATIM)
+add_custom_target(wine_prefix DEPENDS ${RPS_WINE_PREFIX}/system.reg)
