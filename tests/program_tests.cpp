@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -124,12 +123,11 @@ struct Launch {
 class InputFeed {
 public:
     explicit InputFeed(const Launch& launch)
-        : input_(launch.input.value_or("")),
-          pieceSize_(std::max<std::size_t>(launch.leadPiece.size(), 1)),
-          leadLeft_(launch.leadCopies * launch.leadPiece.size())
+        : input_(launch.input.value_or("")), leadLeft_(launch.leadCopies * launch.leadPiece.size())
     {
-        while (lead_.size() + pieceSize_ <= leadChunk && !launch.leadPiece.empty()) {
-            lead_ += launch.leadPiece;
+        const std::string& piece = launch.leadPiece;
+        while (!piece.empty() && lead_.size() + piece.size() <= leadChunk) {
+            lead_ += piece;
         }
     }
     [[nodiscard]] bool done() const { return leadLeft_ == 0 && sent_ == input_.size(); }
@@ -161,7 +159,6 @@ public:
 private:
     static constexpr std::size_t leadChunk = 1 << 16;
     std::string input_;
-    std::size_t pieceSize_;
     std::size_t leadLeft_;
     std::size_t leadSent_ = 0;
     std::size_t sent_ = 0;
