@@ -4,7 +4,7 @@ include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
 
-check_pie_supported(OUTPUT_VARIABLE pie_message LANGUAGES CXX)
+check_pie_supported(LANGUAGES CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 set(flags -fstack-protector-strong -fstack-clash-protection -fcf-protection
