@@ -45,17 +45,29 @@ std::string readAll(std::FILE* file)
     return text;
 }
 
-// Plays a match on the given input, with the computer's draws pinned.
-Outcome play(const std::string& input, std::vector<int> draws)
+void pinDraws(std::vector<int> draws)
 {
     pinnedDraws = std::move(draws);
     drawsTaken = 0;
     drawArguments.clear();
-    std::FILE* in = std::tmpfile();
+}
+
+// A stream to read the given text from.
+std::FILE* streamHolding(const std::string& text)
+{
+    std::FILE* file = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    return file;
+}
+
+// Plays a match on the given input, with the computer's draws pinned.
+Outcome play(const std::string& input, std::vector<int> draws)
+{
+    pinDraws(std::move(draws));
+    std::FILE* in = streamHolding(input);
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::rewind(in);
     const int status = playMatch(Console{in, out, err}, pinnedDraw);
     Outcome outcome{readAll(out), readAll(err), status};
     std::fclose(in);
@@ -322,22 +334,16 @@ class FailureTest : public testing::TestWithParam<FailureCase> {};
 TEST_P(FailureTest, StopsAtTheFirstFailureAndNamesIt)
 {
     const FailureCase& c = GetParam();
-    pinnedDraws = {0, 0, 0};
-    drawsTaken = 0;
-    drawArguments.clear();
+    pinDraws({0, 0, 0});
     FailingInput failingInput{c.input};
     std::FILE* in = c.failing == Failing::input
                         ? fopencookie(&failingInput, "r", {readThenFail, nullptr, nullptr, nullptr})
-                        : std::tmpfile();
+                        : streamHolding(c.input);
     FullOutput fullOutput{c.room, {}};
     std::FILE* out = fopencookie(&fullOutput, "w", {nullptr, writeUntilFull, nullptr, nullptr});
     std::FILE* err = std::tmpfile();
     ASSERT_NE(in, nullptr);
     ASSERT_NE(out, nullptr);
-    if (c.failing != Failing::input) {
-        std::fputs(c.input.c_str(), in);
-        std::rewind(in);
-    }
 
     const int status = playMatch(Console{in, out, err}, pinnedDraw);
     const std::string message = readAll(err);
