@@ -1,26 +1,23 @@
 #include "rps.h"
 
+#include "checked_streams.h"
+#include "console_window.h"
+#include "entry_reader.h"
 #include "rules.h"
 
-#include <array>
-#include <cerrno>
-#include <cstdio>
+#include <cstddef>
 #include <cstring>
 
 namespace {
 
 constexpr int roundCount = 3;
-constexpr int firstEntry = 1;
-constexpr int lastEntry = moveCount;
-
-// What readEntry gives besides an entry of 1 to 3.
-constexpr int refusedEntry = 0;
-constexpr int noEntry = -1;  // the input ended or could not be read
 
 const char* const legend = "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n";
 const char* const prompt = "\tPlayer's turn: ";
 
-struct Score {
+// What a match holds from its start to its verdict.
+struct Match {
+    MoveTable moves = moveLetters;
     int playerScore = 0;
     int computerScore = 0;
 };
@@ -28,125 +25,9 @@ struct Score {
 // Why a match stopped before its end.
 enum class Stop { none, inputEnded, readFailed, writeFailed };
 
-// A stream and the error number of the first call on it that failed, 0 while
-// none has. The number is taken at the failing call itself, as any later call
-// may change errno. Two types, so that input is never written nor output read.
-struct Input {
-    std::FILE* stream;
-    int error = 0;
-};
-
-struct Output {
-    std::FILE* stream;
-    int error = 0;
-};
-
-int errorOfFailedCall()
+char letterOf(const Match& match, int choice)
 {
-    return errno != 0 ? errno : EIO;
-}
-
-int readByte(Input& in)
-{
-    const int c = std::getc(in.stream);
-    if (c == EOF && std::ferror(in.stream) != 0 && in.error == 0) {
-        in.error = errorOfFailedCall();
-    }
-    return c;
-}
-
-// Once a write has failed nothing more is written, so that the reason
-// reported is the first one.
-void checkWrite(Output& out, bool written)
-{
-    if (!written) {
-        out.error = errorOfFailedCall();
-    }
-}
-
-void writeText(Output& out, const char* text)
-{
-    if (out.error == 0) {
-        checkWrite(out, std::fputs(text, out.stream) != EOF);
-    }
-}
-
-void writeLine(Output& out, const char* text)
-{
-    writeText(out, text);
-    if (out.error == 0) {
-        checkWrite(out, std::fputc('\n', out.stream) != EOF);
-    }
-}
-
-// Returns false when the output has failed, now or before.
-bool flushOutput(Output& out)
-{
-    if (out.error == 0) {
-        checkWrite(out, std::fflush(out.stream) == 0);
-    }
-    return out.error == 0;
-}
-
-// A box row with a letter or a score in it, formatted here first so that its
-// write is checked like every other; every such row is short.
-using Row = std::array<char, 32>;
-
-bool isBlank(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool isDigit(int c)
-{
-    return c >= '0' && c <= '9';
-}
-
-void discardRestOfLine(Input& in, int last)
-{
-    while (last != '\n' && last != EOF) {
-        last = readByte(in);
-    }
-}
-
-// The rest of a refused line is dropped. A line cut short by the end of the
-// input is still refused, but a failed read ends the match there.
-int refuseRestOfLine(Input& in, int last)
-{
-    discardRestOfLine(in, last);
-    return in.error != 0 ? noEntry : refusedEntry;
-}
-
-// Reads one signed decimal number after any white space, and the character
-// behind it. The digits are read one at a time and the value stops growing
-// once it is out of range, so no length of number can overflow it.
-int readEntry(Input& in)
-{
-    int c = readByte(in);
-    while (isBlank(c)) {
-        c = readByte(in);
-    }
-    if (c == EOF) {
-        return noEntry;
-    }
-    const bool negative = c == '-';
-    if (c == '-' || c == '+') {
-        c = readByte(in);
-    }
-    if (!isDigit(c)) {
-        return refuseRestOfLine(in, c);
-    }
-    int value = 0;
-    for (; isDigit(c); c = readByte(in)) {
-        if (value <= lastEntry) {
-            value = value * 10 + (c - '0');
-        }
-    }
-    // c is now the character behind the number, already read and so discarded.
-    if (negative || value < firstEntry || value > lastEntry) {
-        return refuseRestOfLine(in, c);
-    }
-    return value;
+    return match.moves[static_cast<std::size_t>(choice - firstEntry)];
 }
 
 // The prompt must be on the screen before the program waits for the entry,
@@ -185,49 +66,42 @@ void writeBanner(Output& out)
 void writePlayerMove(Output& out, char playerMove)
 {
     writeLine(out, " -----------------");
-    Row row{};
-    std::snprintf(row.data(), row.size(), "| You choose: %c   |\n", playerMove);
-    writeText(out, row.data());
+    writeFormatted(out, "| You choose: %c   |\n", playerMove);
     writeLine(out, " -----------------\n");
 }
 
 void writeComputerMove(Output& out, char computerMove)
 {
     writeLine(out, " --------------------");
-    Row row{};
-    std::snprintf(row.data(), row.size(), "| Computer choose: %c |\n", computerMove);
-    writeText(out, row.data());
+    writeFormatted(out, "| Computer choose: %c |\n", computerMove);
     writeLine(out, " --------------------\n");
 }
 
-void scoreRound(Output& out, char computerMove, char playerMove, Score& score)
+void scoreRound(Output& out, char computerMove, char playerMove, Match& match)
 {
     const int result = greater(computerMove, playerMove);
     if (result == 1) {
-        ++score.computerScore;
+        ++match.computerScore;
         writeLine(out, "\t\tComputer Got It!\n");
     } else if (result == -1) {
-        ++score.computerScore;
-        ++score.playerScore;
+        ++match.computerScore;
+        ++match.playerScore;
         writeLine(out, "\t\tIt's a draw. Both got 1 point!\n");
     } else {
-        ++score.playerScore;
+        ++match.playerScore;
         writeLine(out, "\t\tYou Got It!\n");
     }
 }
 
-void writeScore(Output& out, const Score& score)
+void writeScore(Output& out, const Match& match)
 {
     writeLine(out, " -------------");
-    Row row{};
-    std::snprintf(row.data(), row.size(), "| You: %d      |\n", score.playerScore);
-    writeText(out, row.data());
-    std::snprintf(row.data(), row.size(), "| Computer: %d |\n", score.computerScore);
-    writeText(out, row.data());
+    writeFormatted(out, "| You: %d      |\n", match.playerScore);
+    writeFormatted(out, "| Computer: %d |\n", match.computerScore);
     writeLine(out, " -------------\n");
 }
 
-Stop playRound(Input& in, Output& out, Draw draw, const MoveTable& moves, Score& score)
+Stop playRound(Input& in, Output& out, ComputerPick computerPick, Match& match)
 {
     writeLine(out, legend);
     int choice = 0;
@@ -235,42 +109,40 @@ Stop playRound(Input& in, Output& out, Draw draw, const MoveTable& moves, Score&
     if (stop != Stop::none) {
         return stop;
     }
-    const char playerMove = moves[choice - 1];
+    const char playerMove = letterOf(match, choice);
     writePlayerMove(out, playerMove);
 
     writeLine(out, legend);
     writeLine(out, "\tComputer's turn");
-    choice = draw(moveCount) + 1;
-    const char computerMove = moves[choice - 1];
+    // The pick counts from 0, an entry number from 1.
+    choice = computerPick(moveCount) + firstEntry;
+    const char computerMove = letterOf(match, choice);
     writeComputerMove(out, computerMove);
 
-    scoreRound(out, computerMove, playerMove, score);
-    writeScore(out, score);
+    scoreRound(out, computerMove, playerMove, match);
+    writeScore(out, match);
     writeLine(out, "===========================================================\n");
     return Stop::none;
 }
 
-void writeFinalScore(Output& out, const Score& score)
+void writeFinalScore(Output& out, const Match& match)
 {
     writeLine(out, " -----------------");
     writeLine(out, "|   Final Score   |");
     writeLine(out, " -----------------");
     writeLine(out, "|  You | Computer |");
     writeLine(out, "|------|----------|");
-    Row row{};
-    std::snprintf(row.data(), row.size(), "|   %d  |    %d     |\n", score.playerScore,
-                  score.computerScore);
-    writeText(out, row.data());
+    writeFormatted(out, "|   %d  |    %d     |\n", match.playerScore, match.computerScore);
     writeLine(out, " -----------------\n");
 }
 
-void writeVerdict(Output& out, const Score& score)
+void writeVerdict(Output& out, const Match& match)
 {
-    if (score.playerScore > score.computerScore) {
+    if (match.playerScore > match.computerScore) {
         writeLine(out, "\n\t -------------------");
         writeLine(out, "\t| You Win the match |");
         writeLine(out, "\t -------------------");
-    } else if (score.playerScore < score.computerScore) {
+    } else if (match.playerScore < match.computerScore) {
         writeLine(out, "\n\t ------------------------");
         writeLine(out, "\t| Computer Win the match |");
         writeLine(out, "\t ------------------------");
@@ -282,6 +154,7 @@ void writeVerdict(Output& out, const Score& score)
 }
 
 // One line on standard error, for the first thing that stopped the match.
+// Should that line fail too, there is nowhere left to say so.
 void reportStop(Stop stop, const Input& in, Output& out, std::FILE* err)
 {
     if (stop == Stop::inputEnded || stop == Stop::readFailed) {
@@ -289,38 +162,38 @@ void reportStop(Stop stop, const Input& in, Output& out, std::FILE* err)
         writeText(out, "\n");
         flushOutput(out);
     }
+    Output errors{err};
     switch (stop) {
     case Stop::none:
         break;
     case Stop::inputEnded:
-        std::fputs("rps: input ended before the match was over\n", err);
+        writeText(errors, "rps: input ended before the match was over\n");
         break;
     case Stop::readFailed:
-        std::fprintf(err, "rps: read error: %s\n", std::strerror(in.error));
+        writeFormatted(errors, "rps: read error: %s\n", std::strerror(in.error));
         break;
     case Stop::writeFailed:
-        std::fprintf(err, "rps: write error: %s\n", std::strerror(out.error));
+        writeFormatted(errors, "rps: write error: %s\n", std::strerror(out.error));
         break;
     }
 }
 
 }  // namespace
 
-int playMatch(Console console, Draw draw)
+int playMatch(Console console, ComputerPick computerPick)
 {
-    const MoveTable moves = moveLetters;
-    Score score;
+    Match match;
     Input in{console.in};
     Output out{console.out};
 
     writeBanner(out);
     Stop stop = Stop::none;
     for (int round = 0; round < roundCount && stop == Stop::none; ++round) {
-        stop = playRound(in, out, draw, moves, score);
+        stop = playRound(in, out, computerPick, match);
     }
     if (stop == Stop::none) {
-        writeFinalScore(out, score);
-        writeVerdict(out, score);
+        writeFinalScore(out, match);
+        writeVerdict(out, match);
         // A match whose transcript was lost has not succeeded.
         if (!flushOutput(out)) {
             stop = Stop::writeFailed;
@@ -333,6 +206,8 @@ int playMatch(Console console, Draw draw)
 #ifndef RPS_NO_MAIN
 int main()
 {
-    return playMatch(Console{stdin, stdout, stderr}, generateRandomNumber);
+    const int status = playMatch(Console{stdin, stdout, stderr}, generateRandomNumber);
+    holdOwnWindowOpen();
+    return status;
 }
 #endif

@@ -11,11 +11,11 @@ struct Console {
     std::FILE* err;
 };
 
-// How the computer draws: a number from 0 to n - 1.
-using Draw = int (*)(int n);
+// Where the computer's move comes from: a number from 0 to n - 1.
+using ComputerPick = int (*)(int n);
 
 // Plays one match of three rounds and returns the exit status: 0 when the
 // match was played to its end and all of it written, 1 otherwise.
-int playMatch(Console console, Draw draw);
+int playMatch(Console console, ComputerPick computerPick);
 
 #endif

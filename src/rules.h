@@ -8,6 +8,8 @@
 inline constexpr int moveCount = 3;
 using MoveTable = std::array<char, moveCount>;
 inline constexpr MoveTable moveLetters{'r', 'p', 's'};
+inline constexpr int firstEntry = 1;
+inline constexpr int lastEntry = moveCount;
 
 // -1 when both letters are the same, 1 when first beats second, 0 when
 // second beats first. Any pair that is not two move letters also gives 0.

@@ -12,14 +12,14 @@
 
 namespace {
 
-std::size_t drawsTaken = 0;
+std::size_t picksTaken = 0;
 
-int cyclingDraw(int n)
+int cyclingPick(int n)
 {
     if (n != 3) {
         std::abort();
     }
-    return static_cast<int>(drawsTaken++ % 3);
+    return static_cast<int>(picksTaken++ % 3);
 }
 
 std::size_t count(std::string_view text, std::string_view piece)
@@ -49,7 +49,7 @@ void require(bool holds, const char* what)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    drawsTaken = 0;
+    picksTaken = 0;
     char* outText = nullptr;
     std::size_t outSize = 0;
     char* errText = nullptr;
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* err = open_memstream(&errText, &errSize);
     require(in != nullptr && out != nullptr && err != nullptr, "streams open");
 
-    const int status = playMatch(Console{in, out, err}, cyclingDraw);
+    const int status = playMatch(Console{in, out, err}, cyclingPick);
     std::fclose(in);
     std::fclose(out);
     std::fclose(err);
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view message(errText, errSize);
 
     const std::size_t rounds = count(transcript, "| You choose: ");
-    require(rounds == drawsTaken, "one draw a round");
+    require(rounds == picksTaken, "one draw a round");
     require(count(transcript, "| You choose: r   |") + count(transcript, "| You choose: p   |") +
                     count(transcript, "| You choose: s   |") ==
                 rounds,

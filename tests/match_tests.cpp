@@ -19,14 +19,14 @@ using transcript::wholeMatch;
 using transcript::withRefusals;
 
 // What the computer draws in the match under test, one number a round.
-std::vector<int> pinnedDraws;
-std::size_t drawsTaken = 0;
-std::vector<int> drawArguments;
+std::vector<int> pinnedPicks;
+std::size_t picksTaken = 0;
+std::vector<int> pickArguments;
 
-int pinnedDraw(int n)
+int pinnedPick(int n)
 {
-    drawArguments.push_back(n);
-    return pinnedDraws.at(drawsTaken++);
+    pickArguments.push_back(n);
+    return pinnedPicks.at(picksTaken++);
 }
 
 struct Outcome {
@@ -47,9 +47,9 @@ std::string readAll(std::FILE* file)
 
 void pinDraws(std::vector<int> draws)
 {
-    pinnedDraws = std::move(draws);
-    drawsTaken = 0;
-    drawArguments.clear();
+    pinnedPicks = std::move(draws);
+    picksTaken = 0;
+    pickArguments.clear();
 }
 
 // A stream to read the given text from.
@@ -68,7 +68,7 @@ Outcome play(const std::string& input, std::vector<int> draws)
     std::FILE* in = streamHolding(input);
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    const int status = playMatch(Console{in, out, err}, pinnedDraw);
+    const int status = playMatch(Console{in, out, err}, pinnedPick);
     Outcome outcome{readAll(out), readAll(err), status};
     std::fclose(in);
     std::fclose(out);
@@ -81,7 +81,7 @@ void expectFullMatch(const Outcome& outcome, const std::string& expected)
     EXPECT_EQ(outcome.out, expected);
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(drawArguments, (std::vector<int>{3, 3, 3}));
+    EXPECT_EQ(pickArguments, (std::vector<int>{3, 3, 3}));
 }
 
 const std::string& drawn = transcript::drawnRound;
@@ -247,7 +247,7 @@ TEST_P(EndOfInputTest, StopsTheMatchAndSaysSo)
     EXPECT_EQ(outcome.out, c.out);
     EXPECT_EQ(outcome.err, "rps: input ended before the match was over\n");
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(drawArguments.size(), c.draws);
+    EXPECT_EQ(pickArguments.size(), c.draws);
 }
 
 const std::string firstPrompt = transcript::banner + roundOpening();
@@ -345,7 +345,7 @@ TEST_P(FailureTest, StopsAtTheFirstFailureAndNamesIt)
     ASSERT_NE(in, nullptr);
     ASSERT_NE(out, nullptr);
 
-    const int status = playMatch(Console{in, out, err}, pinnedDraw);
+    const int status = playMatch(Console{in, out, err}, pinnedPick);
     const std::string message = readAll(err);
     std::fclose(in);
     std::fclose(out);
@@ -353,7 +353,7 @@ TEST_P(FailureTest, StopsAtTheFirstFailureAndNamesIt)
     EXPECT_EQ(fullOutput.written, c.out);
     EXPECT_EQ(message, c.err);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(drawArguments.size(), c.draws);
+    EXPECT_EQ(pickArguments.size(), c.draws);
 }
 
 const std::string ended = "rps: input ended before the match was over\n";

@@ -1,0 +1,66 @@
+#include "checked_streams.h"
+
+#include <cerrno>
+#include <cstdarg>
+
+namespace {
+
+// errno is cleared first: stdio leaves values behind on success (ENOTTY
+// from its terminal check), and some streams fail without setting it.
+int errorOfFailedCall()
+{
+    return errno != 0 ? errno : EIO;
+}
+
+// The one place that keeps the output silent after its first failure.
+template <typename Call>
+void attempt(Output& out, Call call)
+{
+    if (out.error != 0) {
+        return;
+    }
+    errno = 0;
+    if (!call(out.stream)) {
+        out.error = errorOfFailedCall();
+    }
+}
+
+}  // namespace
+
+int readByte(Input& in)
+{
+    errno = 0;
+    const int c = std::getc(in.stream);
+    if (c == EOF && std::ferror(in.stream) != 0 && in.error == 0) {
+        in.error = errorOfFailedCall();
+    }
+    return c;
+}
+
+void writeText(Output& out, const char* text)
+{
+    attempt(out, [text](std::FILE* stream) { return std::fputs(text, stream) != EOF; });
+}
+
+void writeLine(Output& out, const char* text)
+{
+    writeText(out, text);
+    attempt(out, [](std::FILE* stream) { return std::fputc('\n', stream) != EOF; });
+}
+
+// Variadic, so that the compiler can check each call's format.
+void writeFormatted(Output& out, const char* format, ...)  // NOLINT(cert-dcl50-cpp)
+{
+    std::va_list arguments;
+    va_start(arguments, format);
+    attempt(out, [format, &arguments](std::FILE* stream) {
+        return std::vfprintf(stream, format, arguments) >= 0;
+    });
+    va_end(arguments);
+}
+
+bool flushOutput(Output& out)
+{
+    attempt(out, [](std::FILE* stream) { return std::fflush(stream) == 0; });
+    return out.error == 0;
+}

@@ -1,0 +1,62 @@
+#include "entry_reader.h"
+
+#include "rules.h"
+
+#include <cctype>
+
+namespace {
+
+// In the "C" locale, which the program never leaves: the six white-space
+// bytes and the ten digits.
+bool isBlank(int c)
+{
+    return c != EOF && std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+bool isDigit(int c)
+{
+    return c != EOF && std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// The rest of a refused line is dropped. A line cut short by the end of the
+// input is still refused, but a failed read ends the match there.
+int refuseRestOfLine(Input& in, int last)
+{
+    while (last != '\n' && last != EOF) {
+        last = readByte(in);
+    }
+    return in.error != 0 ? noEntry : refusedEntry;
+}
+
+}  // namespace
+
+// The digits are read one at a time and the value stops growing once it is
+// out of range, so that no length of number can overflow it.
+int readEntry(Input& in)
+{
+    int c = readByte(in);
+    while (isBlank(c)) {
+        c = readByte(in);
+    }
+    if (c == EOF) {
+        return noEntry;
+    }
+    const bool negative = c == '-';
+    if (c == '-' || c == '+') {
+        c = readByte(in);
+    }
+    if (!isDigit(c)) {
+        return refuseRestOfLine(in, c);
+    }
+    int value = 0;
+    for (; isDigit(c); c = readByte(in)) {
+        if (value <= lastEntry) {
+            value = value * 10 + (c - '0');
+        }
+    }
+    // c is now the character behind the number, already read and so discarded.
+    if (negative || value < firstEntry || value > lastEntry) {
+        return refuseRestOfLine(in, c);
+    }
+    return value;
+}
