@@ -1,10 +1,11 @@
 # Installs the build tree into a fresh staging prefix and checks what lands there.
 # Run as: cmake -DBUILD_DIR=... -DSTAGE=... -DBINDIR=... -DMANDIR=... -DDOCDIR=...
-#     -DDEBIAN_LAYOUT=ON|OFF -DWINDOWS=ON|OFF [-DEMULATOR=...] -P check_install.cmake
+#     -DLICENSEDIR=... -DLAYOUT=none|debian|rpm -DWINDOWS=ON|OFF [-DEMULATOR=...]
+#     -P check_install.cmake
 
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${STAGE}"
-    RESULT_VARIABLE failed OUTPUT_QUIET)
+    RESULT_VARIABLE failed OUTPUT_QUIET TIMEOUT 20)
 if(failed)
     message(FATAL_ERROR "cmake --install failed: ${failed}")
 endif()
@@ -15,9 +16,11 @@ set(program "${BINDIR}/rps")
 if(WINDOWS)
     set(expected rps.exe LICENSE.txt README.txt CHANGELOG.txt)
     set(program rps.exe)
-elseif(DEBIAN_LAYOUT)
+elseif(LAYOUT STREQUAL "debian")
     set(expected "${BINDIR}/rps" "${MANDIR}/man6/rps.6.gz" "${DOCDIR}/changelog.gz"
         "${DOCDIR}/copyright")
+elseif(LAYOUT STREQUAL "rpm")
+    set(expected "${BINDIR}/rps" "${MANDIR}/man6/rps.6.gz" "${LICENSEDIR}/LICENSE")
 else()
     set(expected "${BINDIR}/rps" "${MANDIR}/man6/rps.6")
 endif()
@@ -29,7 +32,15 @@ endif()
 # (execute_process gives Windows' line ends as "\n".)
 file(WRITE "${STAGE}-empty-input" "")
 execute_process(COMMAND ${EMULATOR} "${STAGE}/${program}" INPUT_FILE "${STAGE}-empty-input"
-    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE message)
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE message TIMEOUT 20)
 if(NOT status EQUAL 1 OR NOT message STREQUAL "rps: input ended before the match was over\n")
     message(FATAL_ERROR "installed rps: status ${status}, said: ${message}")
+endif()
+if(WINDOWS)
+    # The player's guide opens in Notepad as it was written: every line ends in CR LF.
+    file(READ "${STAGE}/README.txt" guide)
+    string(REPLACE "\r\n" "" bare "${guide}")
+    if(NOT guide MATCHES "\r\n" OR bare MATCHES "[\r\n]")
+        message(FATAL_ERROR "README.txt has a line end that is not CR LF")
+    endif()
 endif()

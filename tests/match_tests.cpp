@@ -1,4 +1,5 @@
 #include "rps.h"
+#include "text_compare.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -78,8 +79,8 @@ Outcome play(const std::string& input, std::vector<int> draws)
 
 void expectFullMatch(const Outcome& outcome, const std::string& expected)
 {
-    EXPECT_EQ(outcome.out, expected);
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_SAME_TEXT(outcome.out, expected);
+    EXPECT_SAME_TEXT(outcome.err, "");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(pickArguments, (std::vector<int>{3, 3, 3}));
 }
@@ -95,7 +96,7 @@ TEST(Match, WritesTheWholeTranscriptOfADrawnMatch)
 
 TEST(Match, TranscriptPiecesAgreeWithTheWrittenOutMatch)
 {
-    EXPECT_EQ(
+    EXPECT_SAME_TEXT(
         wholeMatch({{'r', 'r', drawn, 1, 1}, {'p', 'r', you, 2, 1}, {'s', 'r', computer, 2, 2}},
                    transcript::drawnMatch),
         transcript::rockMatch);
@@ -219,11 +220,19 @@ INSTANTIATE_TEST_SUITE_P(
                     InputCase{"SeveralInARow", "x\n9\n\n-3\n1\n2\n3\n", 1, 3},
                     InputCase{"CarriageReturnLineEnds", "7\r\n1\r\n2\r\n3\r\n", 1, 1},
                     InputCase{"InTheMiddleOfTypedAheadEntries", "1 5 3\n2\n3\n", 2, 1},
-                    InputCase{"SecondCharacterAfterANumber", "1xy\n2\n3\n", 2, 1},
                     InputCase{"InTheLastRound", "1\n2\n33\n3\n", 3, 1},
+                    InputCase{"Nineteen", "19\n1\n2\n3\n", 1, 1},
+                    InputCase{"OneOnceWrappedInThirtyTwoBits", "4294967297\n1\n2\n3\n", 1, 1},
+                    // A refused entry takes the whole of its line with it.
+                    InputCase{"ZeroThenAMoveOnTheSameLine", "0 3\n1\n2\n3\n", 1, 1},
+                    InputCase{"ZeroThenLetters", "0xy\n1\n2\n3\n", 1, 1},
                     // Forms of 1, 2 and 3 that are entries like the plain digits.
                     InputCase{"SignsAndLeadingZeros", "+1\n02\n+0003\n", 1, 0},
-                    InputCase{"LetterRightBehindTheNumber", "1x\n2y\n3z\n", 1, 0}),
+                    // The one character behind a number goes with it, whatever it is.
+                    InputCase{"LetterRightBehindTheNumber", "1x\n2y\n3z\n", 1, 0},
+                    InputCase{"CommasBetweenEntries", "1,2,3\n", 1, 0},
+                    InputCase{"DecimalPoint", "1.5\n2\n3\n", 2, 1},
+                    InputCase{"SecondCharacterAfterANumber", "1xy\n2\n3\n", 2, 1}),
     [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
 
 struct EndCase {
@@ -244,8 +253,8 @@ TEST_P(EndOfInputTest, StopsTheMatchAndSaysSo)
 {
     const EndCase& c = GetParam();
     const Outcome outcome = play(c.input, {0, 0, 0});
-    EXPECT_EQ(outcome.out, c.out);
-    EXPECT_EQ(outcome.err, "rps: input ended before the match was over\n");
+    EXPECT_SAME_TEXT(outcome.out, c.out);
+    EXPECT_SAME_TEXT(outcome.err, "rps: input ended before the match was over\n");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(pickArguments.size(), c.draws);
 }
@@ -270,19 +279,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 #if defined(__GLIBC__)
 // Streams that fail part-way, as a device or a closed pipe does. glibc lets
-// a stream run on functions of the test's own.
+// a stream run on functions of the test's own. Each fixture's error number
+// may be 0: the call fails and leaves errno as it was.
 
-// Serves `text`, then fails every read with EIO.
+// Serves `text`, then fails every read: with the next of `errors` each
+// time, the last one repeating.
 struct FailingInput {
     std::string text;
+    std::vector<int> errors;
     std::size_t taken = 0;
+    std::size_t failures = 0;
 };
 
 ssize_t readThenFail(void* cookie, char* buffer, std::size_t size)
 {
     auto& input = *static_cast<FailingInput*>(cookie);
     if (input.taken == input.text.size()) {
-        errno = EIO;
+        const int error = input.errors.at(std::min(input.failures++, input.errors.size() - 1));
+        if (error != 0) {
+            errno = error;
+        }
         return -1;
     }
     const std::size_t n = std::min(size, input.text.size() - input.taken);
@@ -291,37 +307,84 @@ ssize_t readThenFail(void* cookie, char* buffer, std::size_t size)
     return static_cast<ssize_t>(n);
 }
 
-// Takes `room` bytes, then fails with ENOSPC, as a full disk does. glibc
+// Takes `room` bytes, then fails with `error`, as a full disk does; glibc
 // counts a short write to such a stream as failed, so the one that fills the
-// room fails too.
-struct FullOutput {
+// room fails too. One that `recovers` takes every write after that one.
+struct LimitedOutput {
     std::size_t room;
+    int error = ENOSPC;
+    bool recovers = false;
     std::string written;
+    bool failed = false;
 };
 
-ssize_t writeUntilFull(void* cookie, const char* data, std::size_t size)
+ssize_t writeWithinRoom(void* cookie, const char* data, std::size_t size)
 {
-    auto& output = *static_cast<FullOutput*>(cookie);
-    const std::size_t n = std::min(size, output.room - output.written.size());
+    auto& output = *static_cast<LimitedOutput*>(cookie);
+    if (output.failed && output.recovers) {
+        output.written.append(data, size);
+        return static_cast<ssize_t>(size);
+    }
+    const std::size_t n = output.failed ? 0 : std::min(size, output.room - output.written.size());
     output.written.append(data, n);
     if (n < size) {
-        errno = ENOSPC;
+        output.failed = true;
+        if (output.error != 0) {
+            errno = output.error;
+        }
     }
     return n == 0 ? -1 : static_cast<ssize_t>(n);
 }
 
-// What stops the match: the input ends, or a read fails once the input is
-// read through, or a write fails once the output has taken its room.
-enum class Failing { endOfInput, input, output };
+struct Failed {
+    std::string written;
+    std::string err;
+    int status;
+};
+
+// Plays a match against rock on these streams. errno is left as stdio's
+// terminal check leaves it, which must never be taken for a reason.
+Failed playOnFailingStreams(FailingInput& input, LimitedOutput& output, int buffering)
+{
+    pinDraws({0, 0, 0});
+    std::FILE* in = input.errors.empty()
+                        ? streamHolding(input.text)
+                        : fopencookie(&input, "r", {readThenFail, nullptr, nullptr, nullptr});
+    std::FILE* out = fopencookie(&output, "w", {nullptr, writeWithinRoom, nullptr, nullptr});
+    std::FILE* err = std::tmpfile();
+    if (in == nullptr || out == nullptr || err == nullptr ||
+        std::setvbuf(out, nullptr, buffering, std::size_t{1} << 16) != 0) {
+        ADD_FAILURE() << "the test's streams cannot be made";
+        return {"", "", -1};
+    }
+    errno = ENOTTY;
+    const int status = playMatch(Console{in, out, err}, pinnedPick);
+    const std::string message = readAll(err);
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    return {output.written, message, status};
+}
+
+std::string readError(int error)
+{
+    return std::string("rps: read error: ") + std::strerror(error) + "\n";
+}
+
+std::string writeError(int error)
+{
+    return std::string("rps: write error: ") + std::strerror(error) + "\n";
+}
 
 struct FailureCase {
     const char* name;
     std::string input;
-    Failing failing;
+    std::vector<int> readErrors;  // none: the input ends
     std::size_t room;
     std::string out;
     std::string err;
-    std::size_t draws;
+    std::size_t picks;
+    int writeError = ENOSPC;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os)
@@ -334,31 +397,16 @@ class FailureTest : public testing::TestWithParam<FailureCase> {};
 TEST_P(FailureTest, StopsAtTheFirstFailureAndNamesIt)
 {
     const FailureCase& c = GetParam();
-    pinDraws({0, 0, 0});
-    FailingInput failingInput{c.input};
-    std::FILE* in = c.failing == Failing::input
-                        ? fopencookie(&failingInput, "r", {readThenFail, nullptr, nullptr, nullptr})
-                        : streamHolding(c.input);
-    FullOutput fullOutput{c.room, {}};
-    std::FILE* out = fopencookie(&fullOutput, "w", {nullptr, writeUntilFull, nullptr, nullptr});
-    std::FILE* err = std::tmpfile();
-    ASSERT_NE(in, nullptr);
-    ASSERT_NE(out, nullptr);
-
-    const int status = playMatch(Console{in, out, err}, pinnedPick);
-    const std::string message = readAll(err);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    EXPECT_EQ(fullOutput.written, c.out);
-    EXPECT_EQ(message, c.err);
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(pickArguments.size(), c.draws);
+    FailingInput input{c.input, c.readErrors, 0, 0};
+    LimitedOutput output{c.room, c.writeError, false, {}, false};
+    const Failed failed = playOnFailingStreams(input, output, _IOFBF);
+    EXPECT_SAME_TEXT(failed.written, c.out);
+    EXPECT_SAME_TEXT(failed.err, c.err);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(pickArguments.size(), c.picks);
 }
 
 const std::string ended = "rps: input ended before the match was over\n";
-const std::string readError = std::string("rps: read error: ") + std::strerror(EIO) + "\n";
-const std::string writeError = std::string("rps: write error: ") + std::strerror(ENOSPC) + "\n";
 constexpr std::size_t plenty = 1 << 20;
 const std::string refusedForEver = [] {
     std::string text;
@@ -367,38 +415,105 @@ const std::string refusedForEver = [] {
     }
     return text;
 }();
+const std::string& rockMatch = transcript::rockMatch;
 
 // Each place where a failure can strike, with each thing that can fail there.
-// A write fails at the flush before the program would wait for the player.
+// The output is fully buffered: a write fails at the flush before the program
+// would wait for the player, or at the last one.
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailureTest,
     testing::Values(
-        FailureCase{"InputEndsAtTheFirstPrompt", "", Failing::endOfInput, plenty,
-                    firstPrompt + "\n", ended, 0},
-        FailureCase{"ReadFailsAtTheFirstPrompt", "", Failing::input, plenty, firstPrompt + "\n",
-                    readError, 0},
-        FailureCase{"WriteFailsAtTheFirstPrompt", "1\n2\n3\n", Failing::output, 20,
-                    firstPrompt.substr(0, 20), writeError, 0},
-        FailureCase{"InputEndsAfterARound", "1\n", Failing::endOfInput, plenty,
-                    afterOneRound + "\n", ended, 1},
-        FailureCase{"ReadFailsAfterARound", "1\n", Failing::input, plenty, afterOneRound + "\n",
-                    readError, 1},
-        FailureCase{"WriteFailsAfterARound", "1\n2\n3\n", Failing::output, afterOneRound.size() - 1,
-                    afterOneRound.substr(0, afterOneRound.size() - 1), writeError, 1},
+        FailureCase{"InputEndsAtTheFirstPrompt", "", {}, plenty, firstPrompt + "\n", ended, 0},
+        FailureCase{"ReadFailsAtTheFirstPrompt", "", {EIO}, plenty, firstPrompt + "\n",
+                    readError(EIO), 0},
+        FailureCase{"ReadFailsWithoutAReason", "", {0}, plenty, firstPrompt + "\n",
+                    readError(EIO), 0},
+        FailureCase{"WriteFailsAtTheFirstPrompt", "1\n2\n3\n", {}, 20, firstPrompt.substr(0, 20),
+                    writeError(ENOSPC), 0},
+        FailureCase{"WriteFailsWithoutAReason", "1\n2\n3\n", {}, 20, firstPrompt.substr(0, 20),
+                    writeError(EIO), 0, 0},
+        FailureCase{"InputEndsAfterARound", "1\n", {}, plenty, afterOneRound + "\n", ended, 1},
+        FailureCase{"ReadFailsAfterARound", "1\n", {EIO}, plenty, afterOneRound + "\n",
+                    readError(EIO), 1},
+        // The entry before the failed read is played; the next read fails otherwise.
+        FailureCase{"ReadFailsBehindAnEntryThenOtherwise", "1", {EIO, EBADF}, plenty,
+                    afterOneRound + "\n", readError(EIO), 1},
+        FailureCase{"WriteFailsAfterARound", "1\n2\n3\n", {}, afterOneRound.size() - 1,
+                    afterOneRound.substr(0, afterOneRound.size() - 1), writeError(ENOSPC), 1},
+        FailureCase{"WriteFailsAtTheLastFlush", "1\n2\n3\n", {}, rockMatch.size() - 1,
+                    rockMatch.substr(0, rockMatch.size() - 1), writeError(ENOSPC), 3},
         // A line cut short by the end is still refused; a failed read stops at once.
-        FailureCase{"InputEndsInsideARefusedLine", "five", Failing::endOfInput, plenty,
-                    afterRefusal + "\n", ended, 0},
-        FailureCase{"ReadFailsInsideARefusedLine", "five", Failing::input, plenty,
-                    firstPrompt + "\n", readError, 0},
-        FailureCase{"WriteFailsInsideEndlessRefusedLines", refusedForEver, Failing::output,
+        FailureCase{"InputEndsInsideARefusedLine", "five", {}, plenty, afterRefusal + "\n", ended,
+                    0},
+        FailureCase{"ReadFailsInsideARefusedLine", "five", {EIO}, plenty, firstPrompt + "\n",
+                    readError(EIO), 0},
+        FailureCase{"WriteFailsInsideEndlessRefusedLines", refusedForEver, {},
                     afterRefusal.size() + 3,
                     (afterRefusal + transcript::refusal).substr(0, afterRefusal.size() + 3),
-                    writeError, 0},
-        // The line feed behind the last prompt cannot be written either: the
-        // end of the input is still what stopped the match.
-        FailureCase{"InputEndsWhileTheOutputIsFull", "1\n", Failing::endOfInput,
-                    afterOneRound.size(), afterOneRound, ended, 1}),
+                    writeError(ENOSPC), 0},
+        // The line feed behind the last prompt cannot be written either: what
+        // stopped the match came first.
+        FailureCase{"InputEndsWhileTheOutputIsFull", "1\n", {}, afterOneRound.size(),
+                    afterOneRound, ended, 1},
+        FailureCase{"ReadFailsWhileTheOutputIsFull", "1\n", {EIO}, afterOneRound.size(),
+                    afterOneRound, readError(EIO), 1}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// Where the output fails, as any kind of buffering meets it.
+struct WriteFailureCase {
+    const char* name;
+    int buffering;
+    bool recovers;
+    std::size_t room;
+};
+
+void PrintTo(const WriteFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WriteFailureTest : public testing::TestWithParam<WriteFailureCase> {};
+
+// Nothing is written after the first failed write, even to an output that
+// would take it; the match plays on to the next prompt and stops there.
+TEST_P(WriteFailureTest, WritesNothingAfterTheFirstFailure)
+{
+    const WriteFailureCase& c = GetParam();
+    FailingInput input{"1\n2\n3\n", {}, 0, 0};
+    LimitedOutput output{c.room, ENOSPC, c.recovers, {}, false};
+    const Failed failed = playOnFailingStreams(input, output, c.buffering);
+    EXPECT_SAME_TEXT(failed.written, rockMatch.substr(0, c.room));
+    EXPECT_SAME_TEXT(failed.err, writeError(ENOSPC));
+    EXPECT_EQ(failed.status, 1);
+    std::size_t promptsShown = 0;
+    for (std::size_t at = rockMatch.find(transcript::prompt);
+         at != std::string::npos && at + transcript::prompt.size() <= c.room;
+         at = rockMatch.find(transcript::prompt, at + 1)) {
+        ++promptsShown;
+    }
+    EXPECT_EQ(pickArguments.size(), promptsShown);
+}
+
+// Line feeds that the program writes on their own, behind a line's text.
+const std::size_t bannerLineFeed = rockMatch.find('\n');
+const std::size_t scoreBorderLineFeed = rockMatch.find(" -------------\n") + 14;
+const std::size_t inComputerScore = rockMatch.find("| Computer: 1 |") + 5;
+const std::size_t inSecondRound = afterOneRound.size() + 30;
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, WriteFailureTest,
+    testing::Values(
+        WriteFailureCase{"FullyBufferedInTheBanner", _IOFBF, false, 20},
+        WriteFailureCase{"FullyBufferedInTheBannerThenRecovers", _IOFBF, true, 20},
+        WriteFailureCase{"FullyBufferedAtTheLastByte", _IOFBF, true, rockMatch.size() - 1},
+        WriteFailureCase{"LineBufferedInTheSecondRound", _IOLBF, false, inSecondRound},
+        WriteFailureCase{"LineBufferedInTheSecondRoundThenRecovers", _IOLBF, true, inSecondRound},
+        WriteFailureCase{"LineBufferedAtALineFeedThenRecovers", _IOLBF, true,
+                         scoreBorderLineFeed},
+        WriteFailureCase{"UnbufferedAtALineFeedThenRecovers", _IONBF, true, bannerLineFeed},
+        WriteFailureCase{"UnbufferedInAScoreRowThenRecovers", _IONBF, true, inComputerScore},
+        WriteFailureCase{"UnbufferedAtTheLastByte", _IONBF, false, rockMatch.size() - 1}),
+    [](const testing::TestParamInfo<WriteFailureCase>& info) { return info.param.name; });
 #endif
 
 }  // namespace

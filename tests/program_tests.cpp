@@ -1,6 +1,10 @@
 // Runs the built program as a user would: on piped input or a terminal, with
-// its calendar clock pinned so that the computer's draws are known.
+// its calendar clock pinned so that the computer's picks are known. Every
+// program it starts is killed and reaped before its test ends, and what it
+// collects from one is bounded.
 
+#include "program_under_test.h"
+#include "text_compare.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -21,20 +25,34 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int rock = 0;
+constexpr int paper = 1;
 constexpr int scissors = 2;
-constexpr int pollTimeoutMs = 20000;
 
-// The first clock second at which the program's draw gives this number.
-std::time_t secondDrawing(int drawn)
+// How long the program may stay silent before the test gives up on it.
+constexpr int silenceLimitMs = 10000;
+// Far above any real transcript (the largest here is about 4 MiB): past it
+// the program is a runaway, stopped before it fills the memory.
+constexpr std::size_t outputLimit = std::size_t{32} << 20;
+
+int libraryPick(std::time_t second)
 {
-    for (std::time_t second = 1;; ++second) {
-        std::srand(static_cast<unsigned>(second));
-        if (std::rand() % 3 == drawn) {
+    std::srand(static_cast<unsigned>(second));
+    return std::rand() % 3;
+}
+
+// A clock second at which the program picks this number and the seconds on
+// either side pick another, so that a clock read one second off shows.
+std::time_t secondPicking(int pick)
+{
+    for (std::time_t second = 2;; ++second) {
+        if (libraryPick(second) == pick && libraryPick(second - 1) != pick &&
+            libraryPick(second + 1) != pick) {
             return second;
         }
     }
@@ -42,18 +60,19 @@ std::time_t secondDrawing(int drawn)
 
 class Environment {
 public:
-    explicit Environment(int computerDraw)
+    explicit Environment(int computerPick)
     {
         const char* given = std::getenv("ASAN_OPTIONS");
         const std::string asanOptions = given != nullptr ? given : "";
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
-            if (text.rfind("LD_PRELOAD=", 0) != 0 && text.rfind("ASAN_OPTIONS=", 0) != 0) {
+            if (text.rfind("LD_PRELOAD=", 0) != 0 && text.rfind("QEMU_SET_ENV=", 0) != 0 &&
+                text.rfind("ASAN_OPTIONS=", 0) != 0) {
                 entries_.push_back(text);
             }
         }
-        entries_.push_back(std::string("LD_PRELOAD=") + RPS_PINNED_CLOCK);
-        entries_.push_back("RPS_PINNED_SECOND=" + std::to_string(secondDrawing(computerDraw)));
+        entries_.push_back(std::string(RPS_PRELOAD_SETTING) + RPS_PINNED_CLOCK);
+        entries_.push_back("RPS_PINNED_SECOND=" + std::to_string(secondPicking(computerPick)));
         // A preloaded library comes before the sanitizer runtime, which it would refuse.
         entries_.push_back("ASAN_OPTIONS=" + asanOptions + ":verify_asan_link_order=0");
         for (std::string& text : entries_) {
@@ -68,8 +87,94 @@ private:
     std::vector<char*> pointers_;
 };
 
-pid_t spawnProgram(posix_spawn_file_actions_t& actions, Environment& environment,
-                   bool ignoreSigpipe = false)
+// A file descriptor, closed when it goes out of scope.
+class Fd {
+public:
+    Fd() = default;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+    [[nodiscard]] int get() const { return fd_; }
+    [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
+    void reset(int fd = -1)
+    {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+        fd_ = fd;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+struct Pipe {
+    Fd readEnd;
+    Fd writeEnd;
+};
+
+void makePipe(Pipe& ends)
+{
+    int fds[2]{-1, -1};
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0) << std::strerror(errno);
+    ends.readEnd.reset(fds[0]);
+    ends.writeEnd.reset(fds[1]);
+}
+
+// A started program, killed and reaped when the test lets go of it. Only a
+// real process id is ever signalled or waited for.
+class Child {
+public:
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child()
+    {
+        kill();
+        wait(nullptr);
+    }
+    void adopt(pid_t pid) { pid_ = pid; }
+    void kill() const
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+        }
+    }
+    // The wait status, or nullopt when no program runs.
+    std::optional<int> wait(rusage* usage)
+    {
+        if (pid_ <= 0) {
+            return std::nullopt;
+        }
+        int status = 0;
+        pid_t ended = -1;
+        do {
+            ended = wait4(pid_, &status, 0, usage);
+        } while (ended < 0 && errno == EINTR);
+        pid_ = -1;
+        return ended > 0 ? std::optional<int>(status) : std::nullopt;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+class SpawnActions {
+public:
+    SpawnActions() { posix_spawn_file_actions_init(&actions_); }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
+    posix_spawn_file_actions_t* get() { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+};
+
+// Starts the program, through the emulator where there is one; a failed
+// start fails the test at once.
+void spawnProgram(SpawnActions& actions, Environment& environment, Child& child,
+                  bool ignoreSigpipe = false)
 {
     // The test ignores SIGPIPE; the program keeps the default unless asked,
     // as an ignored signal stays ignored across exec.
@@ -82,19 +187,27 @@ pid_t spawnProgram(posix_spawn_file_actions_t& actions, Environment& environment
     }
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    char program[] = RPS_PROGRAM;
-    char* arguments[] = {program, nullptr};
+    std::vector<std::string> command{RPS_PROGRAM_COMMAND};
+    std::vector<char*> arguments;
+    for (std::string& word : command) {
+        arguments.push_back(word.data());
+    }
+    arguments.push_back(nullptr);
     pid_t pid = -1;
-    const int failed =
-        posix_spawn(&pid, program, &actions, &attributes, arguments, environment.get());
+    const int failed = posix_spawn(&pid, arguments[0], actions.get(), &attributes,
+                                   arguments.data(), environment.get());
     posix_spawnattr_destroy(&attributes);
-    EXPECT_EQ(failed, 0) << std::strerror(failed);
-    return pid;
+    ASSERT_EQ(failed, 0) << "cannot start " << arguments[0] << ": " << std::strerror(failed);
+    ASSERT_GT(pid, 0);
+    child.adopt(pid);
 }
 
-int exitStatus(int status)
+int exitStatus(std::optional<int> status)
 {
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (!status) {
+        return -1;
+    }
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
 }
 
 struct ProgramRun {
@@ -106,7 +219,7 @@ struct ProgramRun {
 
 struct Launch {
     std::optional<std::string> input;  // none: standard input is closed
-    int computerDraw = rock;
+    int computerPick = rock;
     const char* outputPath = nullptr;  // a file to write to instead of a pipe
     const char* inputPath = nullptr;   // a file to read from instead of a pipe
     // So many copies of a piece go before the input, made as they are sent:
@@ -117,6 +230,8 @@ struct Launch {
     // The reader of the output goes away once the program has written, and
     // the program ignores SIGPIPE, as under many process supervisors.
     bool readerLeaves = false;
+    // Standard error is the same pipe as standard output, as with 2>&1.
+    bool errorsWithOutput = false;
 };
 
 // What the program reads, sent a piece at a time as the pipe takes it.
@@ -125,9 +240,12 @@ public:
     explicit InputFeed(const Launch& launch)
         : input_(launch.input.value_or("")), leadLeft_(launch.leadCopies * launch.leadPiece.size())
     {
+        // Whole pieces, at least one, so that a chunk is never empty.
         const std::string& piece = launch.leadPiece;
-        while (!piece.empty() && lead_.size() + piece.size() <= leadChunk) {
-            lead_ += piece;
+        if (!piece.empty()) {
+            do {
+                lead_ += piece;
+            } while (lead_.size() + piece.size() <= leadChunk);
         }
     }
     [[nodiscard]] bool done() const { return leadLeft_ == 0 && sent_ == input_.size(); }
@@ -165,115 +283,152 @@ private:
     std::string lead_;
 };
 
-void makePipe(int ends[2])
-{
-    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0) << std::strerror(errno);
-}
-
 // Feeds the input without blocking and collects both outputs meanwhile, so
 // that neither side can block the other however much there is.
-ProgramRun run(const Launch& launch)
+void run(const Launch& launch, ProgramRun& result)
 {
     std::signal(SIGPIPE, SIG_IGN);
-    int in[2]{-1, -1};
-    int out[2]{-1, -1};
-    int err[2]{-1, -1};
-    makePipe(in);
-    makePipe(out);
-    makePipe(err);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
+    Pipe in;
+    Pipe out;
+    Pipe err;
+    ASSERT_NO_FATAL_FAILURE(makePipe(in));
+    ASSERT_NO_FATAL_FAILURE(makePipe(out));
+    if (!launch.errorsWithOutput) {
+        ASSERT_NO_FATAL_FAILURE(makePipe(err));
+    }
+    SpawnActions actions;
     if (launch.inputPath != nullptr) {
-        posix_spawn_file_actions_addopen(&actions, 0, launch.inputPath, O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(actions.get(), 0, launch.inputPath, O_RDONLY, 0);
     } else if (launch.input) {
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(actions.get(), in.readEnd.get(), 0);
     } else {
-        posix_spawn_file_actions_addclose(&actions, 0);
+        posix_spawn_file_actions_addclose(actions.get(), 0);
     }
     if (launch.outputPath != nullptr) {
-        posix_spawn_file_actions_addopen(&actions, 1, launch.outputPath, O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(actions.get(), 1, launch.outputPath, O_WRONLY, 0);
     } else {
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(actions.get(), out.writeEnd.get(), 1);
     }
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    Environment environment(launch.computerDraw);
-    const pid_t pid = spawnProgram(actions, environment, launch.readerLeaves);
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    fcntl(in[1], F_SETFL, O_NONBLOCK);
-    close(out[1]);
-    close(err[1]);
+    posix_spawn_file_actions_adddup2(
+        actions.get(), launch.errorsWithOutput ? out.writeEnd.get() : err.writeEnd.get(), 2);
+    Environment environment(launch.computerPick);
+    Child child;
+    ASSERT_NO_FATAL_FAILURE(spawnProgram(actions, environment, child, launch.readerLeaves));
+    in.readEnd.reset();
+    out.writeEnd.reset();
+    err.writeEnd.reset();
+    fcntl(in.writeEnd.get(), F_SETFL, O_NONBLOCK);
 
-    ProgramRun result;
     InputFeed feed(launch);
     if (feed.done()) {
-        close(in[1]);
-        in[1] = -1;
+        in.writeEnd.reset();
     }
-    while (out[0] != -1 || err[0] != -1) {
-        pollfd fds[3] = {{in[1], POLLOUT, 0}, {out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-        const int ready = poll(fds, 3, pollTimeoutMs);
-        if (ready <= 0) {
-            ADD_FAILURE() << "the program neither wrote nor ended";
-            kill(pid, SIGKILL);
+    Fd* sources[2] = {&out.readEnd, &err.readEnd};
+    std::string* sinks[2] = {&result.out, &result.err};
+    while (out.readEnd.isOpen() || err.readEnd.isOpen()) {
+        pollfd fds[3] = {{in.writeEnd.get(), POLLOUT, 0},
+                         {out.readEnd.get(), POLLIN, 0},
+                         {err.readEnd.get(), POLLIN, 0}};
+        if (poll(fds, 3, silenceLimitMs) <= 0) {
+            ADD_FAILURE() << "the program neither wrote nor ended for " << silenceLimitMs << " ms";
             break;
         }
-        if (fds[0].revents != 0 && (!feed.sendSome(in[1]) || feed.done())) {
-            close(in[1]);
-            in[1] = -1;
+        if (fds[0].revents != 0 && (!feed.sendSome(in.writeEnd.get()) || feed.done())) {
+            in.writeEnd.reset();
         }
-        int* sources[2] = {&out[0], &err[0]};
-        std::string* sinks[2] = {&result.out, &result.err};
         for (int i = 0; i < 2; ++i) {
             if (fds[i + 1].revents != 0) {
                 char buffer[4096];
-                const ssize_t n = read(*sources[i], buffer, sizeof buffer);
+                const ssize_t n = read(sources[i]->get(), buffer, sizeof buffer);
                 if (n > 0) {
                     sinks[i]->append(buffer, static_cast<std::size_t>(n));
                 }
                 if (n <= 0 || (i == 0 && launch.readerLeaves)) {
-                    close(*sources[i]);
-                    *sources[i] = -1;
+                    sources[i]->reset();
                 }
             }
         }
+        if (result.out.size() + result.err.size() > outputLimit) {
+            ADD_FAILURE() << "the program wrote more than " << outputLimit << " bytes";
+            break;
+        }
     }
-    if (in[1] != -1) {
-        close(in[1]);
+    // A program that has not ended by now never will by itself.
+    if (out.readEnd.isOpen() || err.readEnd.isOpen()) {
+        child.kill();
     }
-    int status = 0;
+    in.writeEnd.reset();
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    result.status = exitStatus(status);
+    result.status = exitStatus(child.wait(&usage));
     result.peakKiB = usage.ru_maxrss;
-    return result;
 }
+
+const std::string& drawn = transcript::drawnRound;
+const std::string& you = transcript::playerWins;
+const std::string& computer = transcript::computerWins;
 
 TEST(Program, PlaysAWholeMatchOnPipedInput)
 {
-    const ProgramRun r = run({"1\n2\n3\n", rock});
-    EXPECT_EQ(r.out, transcript::rockMatch);
-    EXPECT_EQ(r.err, "");
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(run({"1\n2\n3\n", rock}, r));
+    EXPECT_SAME_TEXT(r.out, transcript::rockMatch);
+    EXPECT_SAME_TEXT(r.err, "");
     EXPECT_EQ(r.status, 0);
 }
 
-TEST(Program, DrawsItsMoveFromTheClock)
+struct ClockCase {
+    const char* name;
+    int pick;
+    std::vector<transcript::Round> rounds;
+    const std::string& verdict;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os)
 {
-    const ProgramRun r = run({"1\n1\n1\n", scissors});
-    const std::string& you = transcript::playerWins;
-    EXPECT_EQ(r.out, transcript::wholeMatch(
-                         {{'r', 's', you, 1, 0}, {'r', 's', you, 2, 0}, {'r', 's', you, 3, 0}},
-                         transcript::playerWinsMatch));
+    *os << c.name;
+}
+
+class ClockTest : public testing::TestWithParam<ClockCase> {};
+
+// Rock against each move the clock second can give.
+TEST_P(ClockTest, PicksTheComputersMoveFromTheClock)
+{
+    const ClockCase& c = GetParam();
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(run({"1\n1\n1\n", c.pick}, r));
+    EXPECT_SAME_TEXT(r.out, transcript::wholeMatch(c.rounds, c.verdict));
+    EXPECT_SAME_TEXT(r.err, "");
     EXPECT_EQ(r.status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, ClockTest,
+    testing::Values(
+        ClockCase{"Rock",
+                  rock,
+                  {{'r', 'r', drawn, 1, 1}, {'r', 'r', drawn, 2, 2}, {'r', 'r', drawn, 3, 3}},
+                  transcript::drawnMatch},
+        ClockCase{"Paper",
+                  paper,
+                  {{'r', 'p', computer, 0, 1}, {'r', 'p', computer, 0, 2}, {'r', 'p', computer, 0, 3}},
+                  transcript::computerWinsMatch},
+        ClockCase{"Scissors",
+                  scissors,
+                  {{'r', 's', you, 1, 0}, {'r', 's', you, 2, 0}, {'r', 's', you, 3, 0}},
+                  transcript::playerWinsMatch}),
+    [](const testing::TestParamInfo<ClockCase>& info) { return info.param.name; });
 
 const std::string firstPrompt = transcript::banner + transcript::roundOpening();
+const std::string afterOneRound =
+    firstPrompt + transcript::roundClosing('r', 'r', drawn, 1, 1) + transcript::roundOpening();
+const std::string inputEnded = "rps: input ended before the match was over\n";
 
 TEST(Program, NamesTheReadErrorWhenStandardInputIsClosed)
 {
-    const ProgramRun r = run({std::nullopt, rock});
-    EXPECT_EQ(r.out, firstPrompt + "\n");
-    EXPECT_EQ(r.err, "rps: read error: Bad file descriptor\n");
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(run({std::nullopt, rock}, r));
+    EXPECT_SAME_TEXT(r.out, firstPrompt + "\n");
+    EXPECT_SAME_TEXT(r.err, "rps: read error: Bad file descriptor\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -281,27 +436,42 @@ TEST(Program, NamesTheReadErrorWhenStandardInputIsADirectory)
 {
     Launch launch{"", rock};
     launch.inputPath = "/";
-    const ProgramRun r = run(launch);
-    EXPECT_EQ(r.out, firstPrompt + "\n");
-    EXPECT_EQ(r.err, "rps: read error: Is a directory\n");
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(run(launch, r));
+    EXPECT_SAME_TEXT(r.out, firstPrompt + "\n");
+    EXPECT_SAME_TEXT(r.err, "rps: read error: Is a directory\n");
     EXPECT_EQ(r.status, 1);
 }
 
 TEST(Program, SaysWhenTheInputEndsBeforeTheMatchIsOver)
 {
-    const ProgramRun r = run({"1\n2\n", rock});
-    EXPECT_EQ(r.out,
-              transcript::rockMatch.substr(0, transcript::rockMatch.rfind(transcript::prompt) +
-                                                  transcript::prompt.size()) +
-                  "\n");
-    EXPECT_EQ(r.err, "rps: input ended before the match was over\n");
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(run({"1\n2\n", rock}, r));
+    EXPECT_SAME_TEXT(r.out,
+                     transcript::rockMatch.substr(0, transcript::rockMatch.rfind(
+                                                         transcript::prompt) +
+                                                         transcript::prompt.size()) +
+                         "\n");
+    EXPECT_SAME_TEXT(r.err, inputEnded);
+    EXPECT_EQ(r.status, 1);
+}
+
+// As in `rps >log 2>&1`: the line feed behind the last prompt comes first.
+TEST(Program, EndsItsLastLineBeforeTheMessageOnASharedPipe)
+{
+    Launch launch{"1\n", rock};
+    launch.errorsWithOutput = true;
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(run(launch, r));
+    EXPECT_SAME_TEXT(r.out, afterOneRound + "\n" + inputEnded);
     EXPECT_EQ(r.status, 1);
 }
 
 TEST(Program, FailsWhenTheOutputCannotBeWritten)
 {
-    const ProgramRun r = run({"1\n2\n3\n", rock, "/dev/full"});
-    EXPECT_EQ(r.err, "rps: write error: No space left on device\n");
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(run({"1\n2\n3\n", rock, "/dev/full"}, r));
+    EXPECT_SAME_TEXT(r.err, "rps: write error: No space left on device\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -312,8 +482,9 @@ TEST(Program, StopsRefusedInputAtOnceWhenTheOutputCannotBeWritten)
     Launch launch{"", rock, "/dev/full"};
     launch.leadCopies = endless;
     launch.leadPiece = "y\n";
-    const ProgramRun r = run(launch);
-    EXPECT_EQ(r.err, "rps: write error: No space left on device\n");
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(run(launch, r));
+    EXPECT_SAME_TEXT(r.err, "rps: write error: No space left on device\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -323,8 +494,9 @@ TEST(Program, StopsWhenItsReaderHasGoneAndSigpipeIsIgnored)
     launch.leadCopies = endless;
     launch.leadPiece = "y\n";
     launch.readerLeaves = true;
-    const ProgramRun r = run(launch);
-    EXPECT_EQ(r.err, "rps: write error: Broken pipe\n");
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(run(launch, r));
+    EXPECT_SAME_TEXT(r.err, "rps: write error: Broken pipe\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -334,9 +506,10 @@ TEST(Program, AnswersAHundredThousandRefusedLines)
     Launch launch{"1\n2\n3\n", rock};
     launch.leadCopies = 100000;
     launch.leadPiece = "x\n";
-    const ProgramRun r = run(launch);
-    EXPECT_EQ(r.out, transcript::withRefusals(1, 100000));
-    EXPECT_EQ(r.err, "");
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(run(launch, r));
+    EXPECT_SAME_TEXT(r.out, transcript::withRefusals(1, 100000));
+    EXPECT_SAME_TEXT(r.err, "");
     EXPECT_EQ(r.status, 0);
 }
 
@@ -359,8 +532,9 @@ TEST_P(EndlessLineTest, KeepsMemorySmall)
     // The program starts as a copy of this process, whose peak it inherits.
     rusage own{};
     getrusage(RUSAGE_SELF, &own);
-    const ProgramRun r = run(launch);
-    EXPECT_EQ(r.out, transcript::withRefusals(1, 1));
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(run(launch, r));
+    EXPECT_SAME_TEXT(r.out, transcript::withRefusals(1, 1));
     EXPECT_EQ(r.status, 0);
     if (sanitized) {
         GTEST_SKIP() << "the sanitizers' own memory would swamp the figure";
@@ -373,22 +547,43 @@ INSTANTIATE_TEST_SUITE_P(Program, EndlessLineTest, testing::Values('x', '7'),
                              return info.param == 'x' ? "Letters" : "Digits";
                          });
 
-// Reads from the terminal until the screen holds exactly `expected`.
+// Reads from the terminal until the screen holds `expected`, and no longer
+// once the program has ended or the screen can no longer match.
 void readScreenUntil(int terminal, std::string& screen, const std::string& expected)
 {
-    while (screen.size() < expected.size()) {
+    while (screen.size() < expected.size() && expected.compare(0, screen.size(), screen) == 0) {
         pollfd fd{terminal, POLLIN, 0};
-        if (poll(&fd, 1, pollTimeoutMs) <= 0) {
+        if (poll(&fd, 1, silenceLimitMs) <= 0) {
             break;
         }
         char buffer[4096];
-        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        const ssize_t n = read(terminal, buffer,
+                               std::min(sizeof buffer, expected.size() - screen.size()));
         if (n <= 0) {
             break;
         }
         screen.append(buffer, static_cast<std::size_t>(n));
     }
-    ASSERT_EQ(screen, expected);
+    ASSERT_SAME_TEXT(screen, expected);
+}
+
+// Reads what more comes until the program closes the terminal; false when
+// it falls silent without doing so.
+bool readScreenToItsEnd(int terminal, std::string& screen)
+{
+    while (screen.size() <= outputLimit) {
+        pollfd fd{terminal, POLLIN, 0};
+        if (poll(&fd, 1, silenceLimitMs) <= 0) {
+            return false;
+        }
+        char buffer[4096];
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n <= 0) {
+            return true;
+        }
+        screen.append(buffer, static_cast<std::size_t>(n));
+    }
+    return false;
 }
 
 // Where the player types: on the terminal itself, or into a pipe while the
@@ -404,33 +599,36 @@ class PromptTest : public testing::TestWithParam<Keyboard> {};
 
 TEST_P(PromptTest, ShowsEachPromptOnTheTerminalBeforeWaiting)
 {
-    int terminal = -1;
-    int device = -1;
-    ASSERT_EQ(openpty(&terminal, &device, nullptr, nullptr, nullptr), 0);
+    int fds[2]{-1, -1};
+    ASSERT_EQ(openpty(&fds[0], &fds[1], nullptr, nullptr, nullptr), 0) << std::strerror(errno);
+    Fd terminal;
+    Fd device;
+    terminal.reset(fds[0]);
+    device.reset(fds[1]);
     // Raw, so that the screen holds the program's bytes alone: no echo, no CR.
     termios mode{};
-    tcgetattr(device, &mode);
+    tcgetattr(device.get(), &mode);
     cfmakeraw(&mode);
-    tcsetattr(device, TCSANOW, &mode);
-    int keys[2]{device, terminal};
+    tcsetattr(device.get(), TCSANOW, &mode);
+    Pipe keyPipe;
     if (GetParam() == Keyboard::pipe) {
-        makePipe(keys);
+        ASSERT_NO_FATAL_FAILURE(makePipe(keyPipe));
     }
+    const bool typedOnTerminal = GetParam() == Keyboard::terminal;
+    const int keysIn = typedOnTerminal ? device.get() : keyPipe.readEnd.get();
+    const int keysOut = typedOnTerminal ? terminal.get() : keyPipe.writeEnd.get();
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, keys[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, device, 1);
-    posix_spawn_file_actions_adddup2(&actions, device, 2);
-    posix_spawn_file_actions_addclose(&actions, terminal);
-    posix_spawn_file_actions_addclose(&actions, device);
+    SpawnActions actions;
+    posix_spawn_file_actions_adddup2(actions.get(), keysIn, 0);
+    posix_spawn_file_actions_adddup2(actions.get(), device.get(), 1);
+    posix_spawn_file_actions_adddup2(actions.get(), device.get(), 2);
+    posix_spawn_file_actions_addclose(actions.get(), terminal.get());
+    posix_spawn_file_actions_addclose(actions.get(), device.get());
     Environment environment(rock);
-    const pid_t pid = spawnProgram(actions, environment);
-    posix_spawn_file_actions_destroy(&actions);
-    close(device);
-    if (keys[0] != device) {
-        close(keys[0]);
-    }
+    Child child;
+    ASSERT_NO_FATAL_FAILURE(spawnProgram(actions, environment, child));
+    device.reset();
+    keyPipe.readEnd.reset();
 
     const std::string& match = transcript::rockMatch;
     const std::string& prompt = transcript::prompt;
@@ -438,22 +636,17 @@ TEST_P(PromptTest, ShowsEachPromptOnTheTerminalBeforeWaiting)
     std::size_t promptEnd = 0;
     for (const char* entry : {"1\n", "2\n", "3\n"}) {
         promptEnd = match.find(prompt, promptEnd) + prompt.size();
-        readScreenUntil(terminal, screen, match.substr(0, promptEnd));
-        if (HasFatalFailure()) {
-            break;
-        }
-        ASSERT_EQ(write(keys[1], entry, 2), 2);
+        ASSERT_NO_FATAL_FAILURE(readScreenUntil(terminal.get(), screen, match.substr(0, promptEnd)));
+        ASSERT_EQ(write(keysOut, entry, 2), 2);
     }
-    if (!HasFatalFailure()) {
-        readScreenUntil(terminal, screen, match);
+    ASSERT_NO_FATAL_FAILURE(readScreenUntil(terminal.get(), screen, match));
+    // Then the program ends, with nothing more on the screen.
+    if (!readScreenToItsEnd(terminal.get(), screen)) {
+        ADD_FAILURE() << "the program did not end after its verdict";
+        child.kill();
     }
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (keys[1] != terminal) {
-        close(keys[1]);
-    }
-    close(terminal);
+    EXPECT_SAME_TEXT(screen, match);
+    EXPECT_EQ(exitStatus(child.wait(nullptr)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, PromptTest, testing::Values(Keyboard::terminal, Keyboard::pipe),

@@ -97,6 +97,18 @@ TEST_F(DrawTest, StaysWithinRangeForEveryClockSecond)
     }
 }
 
+// The computer's move is the one the library's generator gives for the second
+// it is drawn in: not the second before it nor the one after.
+TEST_F(DrawTest, IsTheGeneratorsNumberForTheSecondOfTheDraw)
+{
+    for (std::time_t second = 1000; second < 1100; ++second) {
+        std::srand(static_cast<unsigned>(second));
+        const int expected = std::rand() % 3;
+        pinnedSecond = second;
+        EXPECT_EQ(generateRandomNumber(3), expected) << "second " << second;
+    }
+}
+
 TEST_F(DrawTest, DependsOnlyOnTheSecondNotOnEarlierDraws)
 {
     for (std::time_t second = 0; second < 100; ++second) {

@@ -3,12 +3,14 @@
 // moves cannot be pinned here, so they are read from the output, and every
 // other byte must follow from them.
 
+#include "text_compare.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -45,70 +47,118 @@ struct ProgramRun {
     DWORD status = 0;
 };
 
-ProgramRun run(const std::string& input)
-{
-    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherited, 0));
-    SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
-    const wchar_t* outName = L"rps-output.txt";
-    const wchar_t* errName = L"rps-errors.txt";
-    HANDLE out = CreateFileW(outName, GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    HANDLE err = CreateFileW(errName, GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    EXPECT_NE(out, INVALID_HANDLE_VALUE);
-    EXPECT_NE(err, INVALID_HANDLE_VALUE);
-
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = readEnd;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
-    PROCESS_INFORMATION process{};
-    const std::wstring path = programPath();
-    std::wstring commandLine = L"\"" + path + L"\"";
-    const BOOL started = CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, nullptr, &startup, &process);
-    EXPECT_TRUE(started) << "CreateProcess failed: " << GetLastError();
-    CloseHandle(readEnd);
-    CloseHandle(out);
-    CloseHandle(err);
-
-    // The whole input fits in the pipe: written, then closed, as the end of the input.
-    DWORD written = 0;
-    EXPECT_TRUE(
-        WriteFile(writeEnd, input.data(), static_cast<DWORD>(input.size()), &written, nullptr));
-    CloseHandle(writeEnd);
-
-    ProgramRun result;
-    if (started) {
-        EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
-        GetExitCodeProcess(process.hProcess, &result.status);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+// Handles, closed when the run is over however it ends.
+class Handles {
+public:
+    Handles() = default;
+    Handles(const Handles&) = delete;
+    Handles& operator=(const Handles&) = delete;
+    ~Handles()
+    {
+        for (HANDLE handle : handles_) {
+            CloseHandle(handle);
+        }
     }
-    result.out = readFile(outName);
-    result.err = readFile(errName);
-    return result;
+    HANDLE keep(HANDLE handle)
+    {
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+            handles_.push_back(handle);
+        }
+        return handle;
+    }
+    void close(HANDLE handle)
+    {
+        const auto kept = std::find(handles_.begin(), handles_.end(), handle);
+        if (kept != handles_.end()) {
+            CloseHandle(handle);
+            handles_.erase(kept);
+        }
+    }
+
+private:
+    std::vector<HANDLE> handles_;
+};
+
+constexpr DWORD runLimitMs = 20000;
+
+void run(const std::string& input, ProgramRun& result)
+{
+    // Names of this run's own, so that runs in parallel and repeated ones never meet.
+    static int runs = 0;
+    const std::wstring stem =
+        L"rps-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++runs);
+    const std::wstring outName = stem + L"-output.txt";
+    const std::wstring errName = stem + L"-errors.txt";
+    {
+        Handles handles;
+        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        HANDLE readEnd = nullptr;
+        HANDLE writeEnd = nullptr;
+        ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherited, 0));
+        handles.keep(readEnd);
+        SetHandleInformation(handles.keep(writeEnd), HANDLE_FLAG_INHERIT, 0);
+        HANDLE out = handles.keep(CreateFileW(outName.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                              &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                              nullptr));
+        HANDLE err = handles.keep(CreateFileW(errName.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                              &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                              nullptr));
+        ASSERT_NE(out, INVALID_HANDLE_VALUE);
+        ASSERT_NE(err, INVALID_HANDLE_VALUE);
+
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = readEnd;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        PROCESS_INFORMATION process{};
+        const std::wstring path = programPath();
+        std::wstring commandLine = L"\"" + path + L"\"";
+        ASSERT_TRUE(CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                   nullptr, nullptr, &startup, &process))
+            << "CreateProcess failed: " << GetLastError();
+        handles.keep(process.hThread);
+        handles.keep(process.hProcess);
+
+        // The whole input fits in the pipe: written, then closed, as the end of the input.
+        DWORD written = 0;
+        EXPECT_TRUE(
+            WriteFile(writeEnd, input.data(), static_cast<DWORD>(input.size()), &written, nullptr));
+        for (HANDLE handle : {writeEnd, readEnd, out, err}) {
+            handles.close(handle);
+        }
+        if (WaitForSingleObject(process.hProcess, runLimitMs) != WAIT_OBJECT_0) {
+            ADD_FAILURE() << "the program did not end within " << runLimitMs << " ms";
+            TerminateProcess(process.hProcess, 255);
+            WaitForSingleObject(process.hProcess, INFINITE);
+        }
+        GetExitCodeProcess(process.hProcess, &result.status);
+    }
+    result.out = readFile(outName.c_str());
+    result.err = readFile(errName.c_str());
+    DeleteFileW(outName.c_str());
+    DeleteFileW(errName.c_str());
 }
 
 // Every line end must be "\r\n"; the text with them as "\n".
 std::string withUnixLineEnds(const std::string& text)
 {
     std::string plain;
+    std::size_t bare = std::string::npos;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text.compare(i, 2, "\r\n") == 0) {
             plain.push_back('\n');
             ++i;
             continue;
         }
-        EXPECT_NE(text[i], '\n') << "a bare line feed at byte " << i;
-        EXPECT_NE(text[i], '\r') << "a bare carriage return at byte " << i;
+        if ((text[i] == '\n' || text[i] == '\r') && bare == std::string::npos) {
+            bare = i;
+        }
         plain.push_back(text[i]);
     }
+    EXPECT_EQ(bare, std::string::npos)
+        << "a bare line end at byte " << bare << ": " << text_compare::escaped(text, bare, 40);
     return plain;
 }
 
@@ -156,34 +206,37 @@ std::vector<transcript::Round> roundsOf(const std::string& playerMoves,
 
 TEST(WindowsProgram, PlaysAWholeMatchOnPipedInputWithCrlfLineEnds)
 {
-    const ProgramRun r = run("1\r\n2\r\n3\r\n");
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(run("1\r\n2\r\n3\r\n", r));
     const std::string out = withUnixLineEnds(r.out);
     const std::vector<char> computer = computerMoves(out);
-    ASSERT_EQ(computer.size(), 3U) << out;
+    ASSERT_EQ(computer.size(), 3U) << text_compare::escaped(out, 0, 400);
     const std::vector<transcript::Round> rounds = roundsOf("rps", computer);
     const transcript::Round& last = rounds.back();
     const std::string& verdict = last.playerScore > last.computerScore ? transcript::playerWinsMatch
                                  : last.playerScore < last.computerScore
                                      ? transcript::computerWinsMatch
                                      : transcript::drawnMatch;
-    EXPECT_EQ(out, transcript::wholeMatch(rounds, verdict));
-    EXPECT_EQ(r.err, "");
+    EXPECT_SAME_TEXT(out, transcript::wholeMatch(rounds, verdict));
+    EXPECT_SAME_TEXT(r.err, "");
     EXPECT_EQ(r.status, 0U);
 }
 
 TEST(WindowsProgram, RefusesAnEntryAndSaysWhenTheInputEnds)
 {
-    const ProgramRun r = run("4\r\n2\r\n");
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(run("4\r\n2\r\n", r));
     const std::string out = withUnixLineEnds(r.out);
     const std::vector<char> computer = computerMoves(out);
-    ASSERT_EQ(computer.size(), 1U) << out;
+    ASSERT_EQ(computer.size(), 1U) << text_compare::escaped(out, 0, 400);
     const transcript::Round round = roundsOf("p", computer).front();
-    EXPECT_EQ(out, transcript::banner + transcript::roundOpening() + transcript::refusal +
-                       transcript::prompt +
-                       transcript::roundClosing(round.player, round.computer, round.outcome,
-                                                round.playerScore, round.computerScore) +
-                       transcript::roundOpening() + "\n");
-    EXPECT_EQ(r.err, "rps: input ended before the match was over\r\n");
+    EXPECT_SAME_TEXT(out, transcript::banner + transcript::roundOpening() + transcript::refusal +
+                              transcript::prompt +
+                              transcript::roundClosing(round.player, round.computer,
+                                                       round.outcome, round.playerScore,
+                                                       round.computerScore) +
+                              transcript::roundOpening() + "\n");
+    EXPECT_SAME_TEXT(r.err, "rps: input ended before the match was over\r\n");
     EXPECT_EQ(r.status, 1U);
 }
 
