@@ -32,11 +32,11 @@ if(CPACK_INSTALLED_DIRECTORIES)
 endif()
 
 if(CPACK_GENERATOR STREQUAL "DEB")
-    if(NOT CPACK_RPS_BINDIR STREQUAL "games" OR NOT CPACK_RPS_DEBIAN_LAYOUT)
+    if(NOT CPACK_RPS_BINDIR STREQUAL "games" OR NOT CPACK_RPS_PACKAGE_LAYOUT STREQUAL "debian")
         message(FATAL_ERROR
             "A Debian package puts games into /usr/games and holds its copyright and "
             "changelog: configure this build with -DCMAKE_INSTALL_BINDIR=games "
-            "-DRPS_DEBIAN_LAYOUT=ON (the package preset does), then run cpack again.")
+            "-DRPS_PACKAGE_LAYOUT=debian (the package preset does), then run cpack again.")
     endif()
     # Without it cpack would write a package that depends on nothing.
     find_program(RPS_DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -45,5 +45,22 @@ if(CPACK_GENERATOR STREQUAL "DEB")
             "dpkg-shlibdeps is missing, and without it the package would declare no "
             "dependencies: install Debian's dpkg-dev (scripts/install-deps --dev does), "
             "then run cpack again.")
+    endif()
+    # dpkg-shlibdeps looks for the libraries of the package's architecture.
+    if(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+        set(ENV{DEB_HOST_ARCH} "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
+    endif()
+elseif(CPACK_GENERATOR STREQUAL "RPM")
+    if(NOT CPACK_RPS_BINDIR STREQUAL "bin" OR NOT CPACK_RPS_PACKAGE_LAYOUT STREQUAL "rpm")
+        message(FATAL_ERROR
+            "An RPM package puts games into /usr/bin and holds its licence file: configure "
+            "this build with -DCMAKE_INSTALL_BINDIR=bin -DRPS_PACKAGE_LAYOUT=rpm (the rpm "
+            "preset does), then run cpack again.")
+    endif()
+    find_program(RPS_RPMBUILD rpmbuild)
+    if(NOT RPS_RPMBUILD)
+        message(FATAL_ERROR
+            "rpmbuild is missing: install rpm (scripts/install-deps --dev does), then run "
+            "cpack again.")
     endif()
 endif()

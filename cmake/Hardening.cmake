@@ -9,12 +9,6 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 set(flags -fstack-protector-strong -fstack-clash-protection -fcf-protection
     -Wformat -Werror=format-security)
-if(MINGW)
-    # GCC 12 fails on stack clash protection with Windows' unwinding tables,
-    # and its stack protector lives in a library of its own, linked statically.
-    list(REMOVE_ITEM flags -fstack-clash-protection)
-    add_link_options(-fstack-protector-strong)
-endif()
 foreach(flag IN LISTS flags)
     string(MAKE_C_IDENTIFIER "rps_cxx_has${flag}" has_flag)
     check_cxx_compiler_flag(${flag} ${has_flag})
