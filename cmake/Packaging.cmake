@@ -27,8 +27,10 @@ set(CPACK_RPM_PACKAGE_RELEASE 1)
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_AUTOREQ ON)
 set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_CURRENT_BINARY_DIR}/rpm-changelog)
+set(CPACK_RPM_PACKAGE_URL "${RPS_HOMEPAGE}")
+# The standard folders belong to the system's filesystem package.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
-    /usr/share/man/man6 /usr/share/licenses)
+    /usr/share/man /usr/share/man/man6 /usr/share/licenses)
 set(CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/rps/LICENSE")
 # Builds of one commit agree: the time from SOURCE_DATE_EPOCH, no build host
 # of its own, no build-id links beside the program.
@@ -36,6 +38,7 @@ string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
     "%define use_source_date_epoch_as_buildtime 1"
     "%define clamp_mtime_to_source_date_epoch 1"
     "%define _buildhost reproducible"
+    "%define packager ${RPS_MAINTAINER}"
     "%define _build_id_links none")
 
 if(WIN32)

@@ -13,8 +13,7 @@ int errorOfFailedCall()
 }
 
 // The one place that keeps the output silent after its first failure.
-template <typename Call>
-void attempt(Output& out, Call call)
+template <typename Call> void attempt(Output& out, Call call)
 {
     if (out.error != 0) {
         return;

@@ -189,13 +189,14 @@ void spawnProgram(SpawnActions& actions, Environment& environment, Child& child,
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     std::vector<std::string> command{RPS_PROGRAM_COMMAND};
     std::vector<char*> arguments;
+    arguments.reserve(command.size() + 1);
     for (std::string& word : command) {
         arguments.push_back(word.data());
     }
     arguments.push_back(nullptr);
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, arguments[0], actions.get(), &attributes,
-                                   arguments.data(), environment.get());
+    const int failed = posix_spawn(&pid, arguments[0], actions.get(), &attributes, arguments.data(),
+                                   environment.get());
     posix_spawnattr_destroy(&attributes);
     ASSERT_EQ(failed, 0) << "cannot start " << arguments[0] << ": " << std::strerror(failed);
     ASSERT_GT(pid, 0);
@@ -408,10 +409,11 @@ INSTANTIATE_TEST_SUITE_P(
                   rock,
                   {{'r', 'r', drawn, 1, 1}, {'r', 'r', drawn, 2, 2}, {'r', 'r', drawn, 3, 3}},
                   transcript::drawnMatch},
-        ClockCase{"Paper",
-                  paper,
-                  {{'r', 'p', computer, 0, 1}, {'r', 'p', computer, 0, 2}, {'r', 'p', computer, 0, 3}},
-                  transcript::computerWinsMatch},
+        ClockCase{
+            "Paper",
+            paper,
+            {{'r', 'p', computer, 0, 1}, {'r', 'p', computer, 0, 2}, {'r', 'p', computer, 0, 3}},
+            transcript::computerWinsMatch},
         ClockCase{"Scissors",
                   scissors,
                   {{'r', 's', you, 1, 0}, {'r', 's', you, 2, 0}, {'r', 's', you, 3, 0}},
@@ -447,11 +449,10 @@ TEST(Program, SaysWhenTheInputEndsBeforeTheMatchIsOver)
 {
     ProgramRun r;
     ASSERT_NO_FATAL_FAILURE(run({"1\n2\n", rock}, r));
-    EXPECT_SAME_TEXT(r.out,
-                     transcript::rockMatch.substr(0, transcript::rockMatch.rfind(
-                                                         transcript::prompt) +
-                                                         transcript::prompt.size()) +
-                         "\n");
+    EXPECT_SAME_TEXT(
+        r.out, transcript::rockMatch.substr(0, transcript::rockMatch.rfind(transcript::prompt) +
+                                                   transcript::prompt.size()) +
+                   "\n");
     EXPECT_SAME_TEXT(r.err, inputEnded);
     EXPECT_EQ(r.status, 1);
 }
@@ -557,8 +558,8 @@ void readScreenUntil(int terminal, std::string& screen, const std::string& expec
             break;
         }
         char buffer[4096];
-        const ssize_t n = read(terminal, buffer,
-                               std::min(sizeof buffer, expected.size() - screen.size()));
+        const ssize_t n =
+            read(terminal, buffer, std::min(sizeof buffer, expected.size() - screen.size()));
         if (n <= 0) {
             break;
         }
@@ -636,7 +637,8 @@ TEST_P(PromptTest, ShowsEachPromptOnTheTerminalBeforeWaiting)
     std::size_t promptEnd = 0;
     for (const char* entry : {"1\n", "2\n", "3\n"}) {
         promptEnd = match.find(prompt, promptEnd) + prompt.size();
-        ASSERT_NO_FATAL_FAILURE(readScreenUntil(terminal.get(), screen, match.substr(0, promptEnd)));
+        ASSERT_NO_FATAL_FAILURE(
+            readScreenUntil(terminal.get(), screen, match.substr(0, promptEnd)));
         ASSERT_EQ(write(keysOut, entry, 2), 2);
     }
     ASSERT_NO_FATAL_FAILURE(readScreenUntil(terminal.get(), screen, match));

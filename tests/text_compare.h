@@ -39,32 +39,32 @@ inline std::string escaped(const std::string& text, std::size_t from, std::size_
 }
 
 inline testing::AssertionResult sameText(const char* actualExpression,
-                                         const char* expectedExpression,
-                                         const std::string& actual, const std::string& expected)
+                                         const char* expectedExpression, const std::string& actual,
+                                         const std::string& expected)
 {
     if (actual == expected) {
         return testing::AssertionSuccess();
     }
-    const auto differing = std::mismatch(actual.begin(),
-                                         actual.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                              actual.size(), expected.size())),
-                                         expected.begin());
+    const auto differing = std::mismatch(
+        actual.begin(),
+        actual.begin() + static_cast<std::ptrdiff_t>(std::min(actual.size(), expected.size())),
+        expected.begin());
     const auto at = static_cast<std::size_t>(differing.first - actual.begin());
     constexpr std::size_t before = 24;
     constexpr std::size_t window = 64;
     const std::size_t from = at > before ? at - before : 0;
     return testing::AssertionFailure()
            << actualExpression << " differs from " << expectedExpression << " at byte " << at
-           << ".\n  lengths: " << actual.size() << " and " << expected.size()
-           << "\n  from byte " << from << ":\n    actual:   \"" << escaped(actual, from, window)
+           << ".\n  lengths: " << actual.size() << " and " << expected.size() << "\n  from byte "
+           << from << ":\n    actual:   \"" << escaped(actual, from, window)
            << "\"\n    expected: \"" << escaped(expected, from, window) << "\"";
 }
 
 }  // namespace text_compare
 
-#define EXPECT_SAME_TEXT(actual, expected)                                                          \
+#define EXPECT_SAME_TEXT(actual, expected)                                                         \
     EXPECT_PRED_FORMAT2(text_compare::sameText, actual, expected)
-#define ASSERT_SAME_TEXT(actual, expected)                                                          \
+#define ASSERT_SAME_TEXT(actual, expected)                                                         \
     ASSERT_PRED_FORMAT2(text_compare::sameText, actual, expected)
 
 #endif

@@ -97,12 +97,12 @@ void run(const std::string& input, ProgramRun& result)
         ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherited, 0));
         handles.keep(readEnd);
         SetHandleInformation(handles.keep(writeEnd), HANDLE_FLAG_INHERIT, 0);
-        HANDLE out = handles.keep(CreateFileW(outName.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                              &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                              nullptr));
-        HANDLE err = handles.keep(CreateFileW(errName.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                              &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                              nullptr));
+        HANDLE out =
+            handles.keep(CreateFileW(outName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        HANDLE err =
+            handles.keep(CreateFileW(errName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_NE(out, INVALID_HANDLE_VALUE);
         ASSERT_NE(err, INVALID_HANDLE_VALUE);
 
@@ -232,9 +232,8 @@ TEST(WindowsProgram, RefusesAnEntryAndSaysWhenTheInputEnds)
     const transcript::Round round = roundsOf("p", computer).front();
     EXPECT_SAME_TEXT(out, transcript::banner + transcript::roundOpening() + transcript::refusal +
                               transcript::prompt +
-                              transcript::roundClosing(round.player, round.computer,
-                                                       round.outcome, round.playerScore,
-                                                       round.computerScore) +
+                              transcript::roundClosing(round.player, round.computer, round.outcome,
+                                                       round.playerScore, round.computerScore) +
                               transcript::roundOpening() + "\n");
     EXPECT_SAME_TEXT(r.err, "rps: input ended before the match was over\r\n");
     EXPECT_EQ(r.status, 1U);
