@@ -38,9 +38,12 @@ if(NOT status EQUAL 1 OR NOT message STREQUAL "rps: input ended before the match
 endif()
 if(WINDOWS)
     # The player's guide opens in Notepad as it was written: every line ends in CR LF.
-    file(READ "${STAGE}/README.txt" guide)
-    string(REPLACE "\r\n" "" bare "${guide}")
-    if(NOT guide MATCHES "\r\n" OR bare MATCHES "[\r\n]")
+    # Read as hex, byte by byte, as a text read drops the CRs.
+    file(READ "${STAGE}/README.txt" guide HEX)
+    set(not_cr "([1-9a-f][0-9a-f]|0[0-9a-ce-f])")
+    set(not_lf "([1-9a-f][0-9a-f]|0[0-9b-f])")
+    if(NOT guide MATCHES "^(..)*0d0a" OR guide MATCHES "^0a" OR
+        guide MATCHES "^(..)*${not_cr}0a" OR guide MATCHES "^(..)*0d(${not_lf}|$)")
         message(FATAL_ERROR "README.txt has a line end that is not CR LF")
     endif()
 endif()

@@ -1,5 +1,6 @@
 #include "entry_reader.h"
 
+#include "scratch_file.h"
 #include "text_compare.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ class ReadEntryTest : public testing::TestWithParam<EntryCase> {};
 TEST_P(ReadEntryTest, TakesTheEntryAndWhatGoesWithIt)
 {
     const EntryCase& c = GetParam();
-    std::FILE* file = std::tmpfile();
+    std::FILE* file = scratchFile();
     ASSERT_NE(file, nullptr);
     std::fputs(c.input.c_str(), file);
     std::rewind(file);

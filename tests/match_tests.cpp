@@ -1,4 +1,5 @@
 #include "rps.h"
+#include "scratch_file.h"
 #include "text_compare.h"
 #include "transcript.h"
 
@@ -56,7 +57,10 @@ void pinDraws(std::vector<int> draws)
 // A stream to read the given text from.
 std::FILE* streamHolding(const std::string& text)
 {
-    std::FILE* file = std::tmpfile();
+    std::FILE* file = scratchFile();
+    if (file == nullptr) {
+        return nullptr;
+    }
     std::fwrite(text.data(), 1, text.size(), file);
     std::rewind(file);
     return file;
@@ -67,8 +71,12 @@ Outcome play(const std::string& input, std::vector<int> draws)
 {
     pinDraws(std::move(draws));
     std::FILE* in = streamHolding(input);
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
+    std::FILE* out = scratchFile();
+    std::FILE* err = scratchFile();
+    if (in == nullptr || out == nullptr || err == nullptr) {
+        ADD_FAILURE() << "the test's streams cannot be made";
+        return {"", "", -1};
+    }
     const int status = playMatch(Console{in, out, err}, pinnedPick);
     Outcome outcome{readAll(out), readAll(err), status};
     std::fclose(in);
@@ -351,7 +359,7 @@ Failed playOnFailingStreams(FailingInput& input, LimitedOutput& output, int buff
                         ? streamHolding(input.text)
                         : fopencookie(&input, "r", {readThenFail, nullptr, nullptr, nullptr});
     std::FILE* out = fopencookie(&output, "w", {nullptr, writeWithinRoom, nullptr, nullptr});
-    std::FILE* err = std::tmpfile();
+    std::FILE* err = scratchFile();
     if (in == nullptr || out == nullptr || err == nullptr ||
         std::setvbuf(out, nullptr, buffering, std::size_t{1} << 16) != 0) {
         ADD_FAILURE() << "the test's streams cannot be made";
