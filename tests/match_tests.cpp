@@ -290,8 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
 // a stream run on functions of the test's own. Each fixture's error number
 // may be 0: the call fails and leaves errno as it was.
 
-// Serves `text`, then fails every read: with the next of `errors` each
-// time, the last one repeating.
+// Serves `text`, leaving errno as stdio's terminal check leaves it, then
+// fails every read: with the next of `errors` each time, the last repeating.
 struct FailingInput {
     std::string text;
     std::vector<int> errors;
@@ -312,6 +312,7 @@ ssize_t readThenFail(void* cookie, char* buffer, std::size_t size)
     const std::size_t n = std::min(size, input.text.size() - input.taken);
     std::copy_n(input.text.data() + input.taken, n, buffer);
     input.taken += n;
+    errno = ENOTTY;
     return static_cast<ssize_t>(n);
 }
 
@@ -486,6 +487,13 @@ INSTANTIATE_TEST_SUITE_P(
                     firstPrompt + "\n",
                     readError(EIO),
                     0},
+        FailureCase{"ReadFailsWithoutAReasonInsideARefusedLine",
+                    "five",
+                    {0},
+                    plenty,
+                    firstPrompt + "\n",
+                    readError(EIO),
+                    0},
         FailureCase{"WriteFailsInsideEndlessRefusedLines",
                     refusedForEver,
                     {},
@@ -546,6 +554,8 @@ TEST_P(WriteFailureTest, WritesNothingAfterTheFirstFailure)
     EXPECT_EQ(pickArguments.size(), promptsShown);
 }
 
+// Inside a text that holds its own line feed.
+const std::size_t inFirstLegend = transcript::banner.size() + 10;
 // Line feeds that the program writes on their own, behind a line's text.
 const std::size_t bannerLineFeed = rockMatch.find('\n');
 const std::size_t scoreBorderLineFeed = rockMatch.find(" -------------\n") + 14;
@@ -561,6 +571,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFailureCase{"LineBufferedInTheSecondRound", _IOLBF, false, inSecondRound},
         WriteFailureCase{"LineBufferedInTheSecondRoundThenRecovers", _IOLBF, true, inSecondRound},
         WriteFailureCase{"LineBufferedAtALineFeedThenRecovers", _IOLBF, true, scoreBorderLineFeed},
+        WriteFailureCase{"LineBufferedInALegendThenRecovers", _IOLBF, true, inFirstLegend},
+        WriteFailureCase{"UnbufferedInALegendThenRecovers", _IONBF, true, inFirstLegend},
         WriteFailureCase{"UnbufferedAtALineFeedThenRecovers", _IONBF, true, bannerLineFeed},
         WriteFailureCase{"UnbufferedInAScoreRowThenRecovers", _IONBF, true, inComputerScore},
         WriteFailureCase{"UnbufferedAtTheLastByte", _IONBF, false, rockMatch.size() - 1}),
