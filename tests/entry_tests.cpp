@@ -29,7 +29,7 @@ TEST_P(ReadEntryTest, TakesTheEntryAndWhatGoesWithIt)
     const EntryCase& c = GetParam();
     std::FILE* file = scratchFile();
     ASSERT_NE(file, nullptr);
-    std::fputs(c.input.c_str(), file);
+    ASSERT_EQ(std::fwrite(c.input.data(), 1, c.input.size(), file), c.input.size());
     std::rewind(file);
     Input in{file};
     EXPECT_EQ(readEntry(in), c.entry);
@@ -37,7 +37,7 @@ TEST_P(ReadEntryTest, TakesTheEntryAndWhatGoesWithIt)
     for (int byte = std::getc(file); byte != EOF; byte = std::getc(file)) {
         left.push_back(static_cast<char>(byte));
     }
-    std::fclose(file);
+    closeStreams({file});
     EXPECT_SAME_TEXT(left, c.left);
     EXPECT_EQ(in.error, 0);
 }

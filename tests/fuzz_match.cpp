@@ -40,7 +40,7 @@ bool endsWith(std::string_view text, std::string_view end)
 void require(bool holds, const char* what)
 {
     if (!holds) {
-        std::fprintf(stderr, "broken: %s\n", what);
+        (void)std::fprintf(stderr, "broken: %s\n", what);
         std::abort();
     }
 }
@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(in != nullptr && out != nullptr && err != nullptr, "streams open");
 
     const int status = playMatch(Console{in, out, err}, cyclingPick);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
+    // Closing a memory stream sets its text and size.
+    require(std::fclose(in) == 0 && std::fclose(out) == 0 && std::fclose(err) == 0,
+            "streams closed");
     const std::string_view transcript(outText, outSize);
     const std::string_view message(errText, errSize);
 

@@ -61,7 +61,10 @@ std::FILE* streamHolding(const std::string& text)
     if (file == nullptr) {
         return nullptr;
     }
-    std::fwrite(text.data(), 1, text.size(), file);
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+        closeStreams({file});
+        return nullptr;
+    }
     std::rewind(file);
     return file;
 }
@@ -74,14 +77,13 @@ Outcome play(const std::string& input, std::vector<int> draws)
     std::FILE* out = scratchFile();
     std::FILE* err = scratchFile();
     if (in == nullptr || out == nullptr || err == nullptr) {
+        closeStreams({in, out, err});
         ADD_FAILURE() << "the test's streams cannot be made";
         return {"", "", -1};
     }
     const int status = playMatch(Console{in, out, err}, pinnedPick);
     Outcome outcome{readAll(out), readAll(err), status};
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
+    closeStreams({in, out, err});
     return outcome;
 }
 
@@ -363,15 +365,14 @@ Failed playOnFailingStreams(FailingInput& input, LimitedOutput& output, int buff
     std::FILE* err = scratchFile();
     if (in == nullptr || out == nullptr || err == nullptr ||
         std::setvbuf(out, nullptr, buffering, std::size_t{1} << 16) != 0) {
+        closeStreams({in, out, err});
         ADD_FAILURE() << "the test's streams cannot be made";
         return {"", "", -1};
     }
     errno = ENOTTY;
     const int status = playMatch(Console{in, out, err}, pinnedPick);
     const std::string message = readAll(err);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
+    closeStreams({in, out, err});
     return {output.written, message, status};
 }
 

@@ -288,7 +288,8 @@ private:
 // that neither side can block the other however much there is.
 void run(const Launch& launch, ProgramRun& result)
 {
-    std::signal(SIGPIPE, SIG_IGN);
+    // A reader that goes away shows as EPIPE, not as this process's end.
+    ASSERT_NE(std::signal(SIGPIPE, SIG_IGN), SIG_ERR);
     Pipe in;
     Pipe out;
     Pipe err;

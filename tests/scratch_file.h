@@ -6,6 +6,7 @@
 // programs running side by side can both take.
 
 #include <cstdio>
+#include <initializer_list>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -27,6 +28,17 @@ inline std::FILE* scratchFile()
 #else
     return std::tmpfile();
 #endif
+}
+
+// Closes a test's own streams; how a close went changes nothing a test
+// checks, and a stream that the program under test saw fail may fail it.
+inline void closeStreams(std::initializer_list<std::FILE*> streams)
+{
+    for (std::FILE* stream : streams) {
+        if (stream != nullptr) {
+            (void)std::fclose(stream);
+        }
+    }
 }
 
 #endif
