@@ -1,11 +1,5 @@
-# Runs the cross-built Windows programs under Wine: the tests, the discovery
-# of their test cases and anything else that CMake runs through the emulator.
-# Wine gets a prefix of its own in the build tree, made once by the build
-# before any test program starts, as that first start is slow; the tests then
-# share one Wine server (see tests/CMakeLists.txt), and their output passes
-# through wine-run.sh. Its debug chatter is off,
-# and the Mono and Gecko installers that it would offer are refused. As root
-# (CI) a prefix made by root serves, since Wine wants it owned by its user.
+# Runs the cross-built Windows programs under Wine, in a prefix of the build's
+# own, made once before any test starts; quiet, with no Mono or Gecko offered.
 find_program(RPS_WINE NAMES wine wine64 REQUIRED)
 find_program(RPS_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine REQUIRED)
 
