@@ -46,10 +46,6 @@ if(CPACK_GENERATOR STREQUAL "DEB")
             "dependencies: install Debian's dpkg-dev (scripts/install-deps --dev does), "
             "then run cpack again.")
     endif()
-    # dpkg-shlibdeps looks for the libraries of the package's architecture.
-    if(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-        set(ENV{DEB_HOST_ARCH} "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
-    endif()
 elseif(CPACK_GENERATOR STREQUAL "RPM")
     if(NOT CPACK_RPS_BINDIR STREQUAL "bin" OR NOT CPACK_RPS_PACKAGE_LAYOUT STREQUAL "rpm")
         message(FATAL_ERROR

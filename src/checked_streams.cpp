@@ -5,8 +5,9 @@
 
 namespace {
 
-// errno is cleared first: stdio leaves values behind on success (ENOTTY
-// from its terminal check), and some streams fail without setting it.
+// Every checked call clears errno first, as stdio leaves values behind on
+// success (ENOTTY from its terminal check); some streams fail without
+// setting it at all.
 int errorOfFailedCall()
 {
     return errno != 0 ? errno : EIO;
