@@ -22,7 +22,7 @@ if(RPS_PACKAGE_LAYOUT STREQUAL "debian")
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 else()
     install(FILES LICENSE DESTINATION ${RPS_LICENSE_DIR})
-    # The spec file's %changelog, from the same entries as Debian's.
+    # The RPM package's %changelog, from the same entries as Debian's.
     file(READ ${CMAKE_CURRENT_BINARY_DIR}/changelog debian_changelog)
     string(ASCII 31 separator)
     string(REPLACE ";" "${separator}" debian_changelog "${debian_changelog}")
