@@ -47,9 +47,9 @@ std::string readAll(std::FILE* file)
     return text;
 }
 
-void pinDraws(std::vector<int> draws)
+void pinPicks(std::vector<int> picks)
 {
-    pinnedPicks = std::move(draws);
+    pinnedPicks = std::move(picks);
     picksTaken = 0;
     pickArguments.clear();
 }
@@ -72,7 +72,7 @@ std::FILE* streamHolding(const std::string& text)
 // Plays a match on the given input, with the computer's draws pinned.
 Outcome play(const std::string& input, std::vector<int> draws)
 {
-    pinDraws(std::move(draws));
+    pinPicks(std::move(draws));
     std::FILE* in = streamHolding(input);
     std::FILE* out = scratchFile();
     std::FILE* err = scratchFile();
@@ -357,7 +357,7 @@ struct Failed {
 // terminal check leaves it, which must never be taken for a reason.
 Failed playOnFailingStreams(FailingInput& input, LimitedOutput& output, int buffering)
 {
-    pinDraws({0, 0, 0});
+    pinPicks({0, 0, 0});
     std::FILE* in = input.errors.empty()
                         ? streamHolding(input.text)
                         : fopencookie(&input, "r", {readThenFail, nullptr, nullptr, nullptr});
