@@ -60,10 +60,16 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{"Nineteen", "19\n1\n", refusedEntry, "1\n"},
                     EntryCase{"OneOnceWrappedInThirtyTwoBits", "4294967297\n1\n", refusedEntry,
                               "1\n"},
+                    EntryCase{"OneOnceWrappedPastTheRangeOfInt", "21474836481\n1\n", refusedEntry,
+                              "1\n"},
                     EntryCase{"NegativeOne", "-1\n1\n", refusedEntry, "1\n"},
                     EntryCase{"MinusZero", "-0\n", refusedEntry, ""},
                     EntryCase{"WordBeforeAnEntry", "rock 1\n2\n", refusedEntry, "2\n"},
                     EntryCase{"LoneSign", "+\n3\n", refusedEntry, "3\n"},
+                    EntryCase{"TwoSigns", "++1\n3\n", refusedEntry, "3\n"},
+                    EntryCase{"SignsOfBothKinds", "+-1\n3\n", refusedEntry, "3\n"},
+                    // Only a line feed ends a refused line.
+                    EntryCase{"CarriageReturnInsideARefusedLine", "x\r1\n2\n", refusedEntry, "2\n"},
                     EntryCase{"LineCutShortByTheEnd", "paper", refusedEntry, ""},
                     EntryCase{"NumberCutShortByTheEnd", "7", refusedEntry, ""},
                     // No entry at all: the input has ended.
