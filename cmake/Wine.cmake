@@ -1,5 +1,6 @@
 # Runs the cross-built Windows programs under Wine, in a prefix of the build's
-# own, made once before any test starts; quiet, with no Mono or Gecko offered.
+# own, made once before any test starts; quiet but for Wine's own errors, with
+# no Mono or Gecko offered.
 find_program(RPS_WINE NAMES wine wine64 REQUIRED)
 find_program(RPS_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine REQUIRED)
 
@@ -7,16 +8,16 @@ set(RPS_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(RPS_WINE_ENVIRONMENT
     ${CMAKE_COMMAND} -E env
     WINEPREFIX=${RPS_WINE_PREFIX}
-    WINEDEBUG=-all
     WINEDLLOVERRIDES=mscoree,mshtml=
     WINEARCH=win64
     DISPLAY=)
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${RPS_WINE_ENVIRONMENT} sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${RPS_WINE})
-set(RPS_WINE_SERVER ${RPS_WINE_ENVIRONMENT} ${RPS_WINESERVER})
+set(wine_run sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${RPS_WINE})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${RPS_WINE_ENVIRONMENT} WINEDEBUG=-all,err+all ${wine_run})
+set(RPS_WINE_SERVER ${RPS_WINE_ENVIRONMENT} WINEDEBUG=-all ${RPS_WINESERVER})
 
-# A list cannot pass through -D as it is.
-string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+# A list cannot pass through -D as it is. Making the prefix starts Wine's
+# desktop services, whose complaints about the missing display are no news.
+string(REPLACE ";" "|" emulator "${RPS_WINE_ENVIRONMENT};WINEDEBUG=-all;${wine_run}")
 string(REPLACE ";" "|" server "${RPS_WINE_SERVER}")
 add_custom_command(OUTPUT ${RPS_WINE_PREFIX}/system.reg
     COMMAND ${CMAKE_COMMAND} -DEMULATOR=${emulator} -DSERVER=${server}
