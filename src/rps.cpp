@@ -203,11 +203,16 @@ int playMatch(Console console, ComputerPick computerPick)
     return stop == Stop::none ? 0 : 1;
 }
 
+int playThenHold(Console console, ComputerPick computerPick, void (*hold)())
+{
+    const int status = playMatch(console, computerPick);
+    hold();
+    return status;
+}
+
 #ifndef RPS_NO_MAIN
 int main()
 {
-    const int status = playMatch(Console{stdin, stdout, stderr}, generateRandomNumber);
-    holdOwnWindowOpen();
-    return status;
+    return playThenHold(Console{stdin, stdout, stderr}, generateRandomNumber, holdOwnWindowOpen);
 }
 #endif

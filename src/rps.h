@@ -18,4 +18,8 @@ using ComputerPick = int (*)(int n);
 // match was played to its end and all of it written, 1 otherwise.
 int playMatch(Console console, ComputerPick computerPick);
 
+// The whole program: the match, then hold, which may keep the window open
+// until the player has read how the match ended; gives the match's status.
+int playThenHold(Console console, ComputerPick computerPick, void (*hold)());
+
 #endif

@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include "scratch_file.h"
+#include "text_compare.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+#endif
+
 namespace {
 
 struct WindowCase {
@@ -32,5 +41,146 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowCase{"OwnWindowWithInputRedirected", {1, false, true}, false},
                     WindowCase{"OwnWindowWithOutputRedirected", {1, true, false}, false}),
     [](const testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
+
+#if defined(_WIN32)
+// A console that the test stands in for, in line mode as Windows gives it:
+// what was typed before the hold, what the player types once asked, and
+// every read, recorded.
+struct Script {
+    DWORD processes;
+    bool inputIsConsole;
+    bool outputIsConsole;
+    std::string typedAhead;
+    std::string typedWhenAsked;
+};
+
+struct ScriptedConsole {
+    Script script;
+    std::string pending;
+    bool asked = false;
+    std::vector<std::string> reads;
+    int readsOfAnotherHandle = 0;
+    int readsPastWhatWasTyped = 0;
+};
+ScriptedConsole console;
+
+char inputToken;
+char outputToken;
+char errorToken;
+
+HANDLE WINAPI scriptedStdHandle(DWORD stream)
+{
+    switch (stream) {
+    case STD_INPUT_HANDLE:
+        return &inputToken;
+    case STD_OUTPUT_HANDLE:
+        return &outputToken;
+    default:
+        return &errorToken;
+    }
+}
+
+BOOL WINAPI scriptedConsoleMode(HANDLE handle, LPDWORD mode)
+{
+    *mode = 0;
+    return static_cast<BOOL>((handle == &inputToken && console.script.inputIsConsole) ||
+                             (handle == &outputToken && console.script.outputIsConsole));
+}
+
+DWORD WINAPI scriptedProcessList(LPDWORD processes, DWORD size)
+{
+    for (DWORD i = 0; i < std::min(size, console.script.processes); ++i) {
+        processes[i] = 100 + i;
+    }
+    return console.script.processes;
+}
+
+BOOL WINAPI scriptedFlush(HANDLE input)
+{
+    if (input != &inputToken) {
+        return FALSE;
+    }
+    console.pending.clear();
+    return TRUE;
+}
+
+// Gives at most one line, as much of it as fits; the player types once the
+// typed-ahead lines are gone, and then no more.
+BOOL WINAPI scriptedRead(HANDLE input, LPVOID buffer, DWORD size, LPDWORD read)
+{
+    if (input != &inputToken) {
+        ++console.readsOfAnotherHandle;
+        return FALSE;
+    }
+    if (console.pending.empty() && !console.asked) {
+        console.asked = true;
+        console.pending = console.script.typedWhenAsked;
+    }
+    if (console.pending.empty()) {
+        ++console.readsPastWhatWasTyped;
+        return FALSE;
+    }
+    const std::size_t lineEnd = std::min(console.pending.find('\n'), console.pending.size() - 1);
+    const std::size_t taken = std::min<std::size_t>(lineEnd + 1, size);
+    std::copy_n(console.pending.data(), taken, static_cast<char*>(buffer));
+    console.reads.push_back(console.pending.substr(0, taken));
+    console.pending.erase(0, taken);
+    *read = static_cast<DWORD>(taken);
+    return TRUE;
+}
+
+const ConsoleApi scripted{scriptedStdHandle, scriptedConsoleMode, scriptedProcessList,
+                          scriptedFlush, scriptedRead};
+
+struct HoldCase {
+    const char* name;
+    Script script;
+    std::string screen;
+    std::vector<std::string> reads;
+};
+
+void PrintTo(const HoldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HoldTest : public testing::TestWithParam<HoldCase> {};
+
+TEST_P(HoldTest, WaitsForAFreshEnterInAWindowOfItsOwn)
+{
+    const HoldCase& c = GetParam();
+    console = ScriptedConsole{};
+    console.script = c.script;
+    console.pending = c.script.typedAhead;
+    std::FILE* screen = scratchFile();
+    ASSERT_NE(screen, nullptr);
+    holdOwnWindowOpen(scripted, screen);
+    std::rewind(screen);
+    std::string shown;
+    for (int byte = std::getc(screen); byte != EOF; byte = std::getc(screen)) {
+        shown.push_back(static_cast<char>(byte));
+    }
+    closeStreams({screen});
+    EXPECT_SAME_TEXT(shown, c.screen);
+    EXPECT_EQ(console.reads, c.reads);
+    EXPECT_EQ(console.readsOfAnotherHandle, 0);
+    EXPECT_EQ(console.readsPastWhatWasTyped, 0);
+}
+
+const std::string request = "Press Enter to close this window.\n";
+const std::string longLine = std::string(100, 'x') + "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Consoles, HoldTest,
+    testing::Values(
+        HoldCase{"OwnWindowPastWhatWasTypedAhead", {1, true, true, "1\r\n2\r\n", "\r\n"}, request,
+                 {"\r\n"}},
+        HoldCase{"OwnWindowWithALineLongerThanOneRead", {1, true, true, "", longLine}, request,
+                 {longLine.substr(0, 64), longLine.substr(64)}},
+        HoldCase{"SharedConsole", {2, true, true, "", "\r\n"}, "", {}},
+        HoldCase{"InputRedirected", {1, false, true, "", "\r\n"}, "", {}},
+        HoldCase{"OutputRedirected", {1, true, false, "", "\r\n"}, "", {}}),
+    [](const testing::TestParamInfo<HoldCase>& info) { return info.param.name; });
+#endif
 
 }  // namespace

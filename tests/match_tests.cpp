@@ -69,8 +69,25 @@ std::FILE* streamHolding(const std::string& text)
     return file;
 }
 
-// Plays a match on the given input, with the computer's draws pinned.
-Outcome play(const std::string& input, std::vector<int> draws)
+// What had been written when the program came to its hold, and how often it did.
+struct HoldSeen {
+    int holds = 0;
+    long out = -1;
+    long err = -1;
+};
+HoldSeen holdSeen;
+Console heldConsole{};
+
+void recordHold()
+{
+    ++holdSeen.holds;
+    holdSeen.out = std::ftell(heldConsole.out);
+    holdSeen.err = std::ftell(heldConsole.err);
+}
+
+// Plays a match on the given input, with the computer's draws pinned, and
+// the whole program's hold recorded when asked for.
+Outcome play(const std::string& input, std::vector<int> draws, bool withHold = false)
 {
     pinPicks(std::move(draws));
     std::FILE* in = streamHolding(input);
@@ -81,7 +98,10 @@ Outcome play(const std::string& input, std::vector<int> draws)
         ADD_FAILURE() << "the test's streams cannot be made";
         return {"", "", -1};
     }
-    const int status = playMatch(Console{in, out, err}, pinnedPick);
+    holdSeen = HoldSeen{};
+    heldConsole = Console{in, out, err};
+    const int status = withHold ? playThenHold(heldConsole, pinnedPick, recordHold)
+                                : playMatch(heldConsole, pinnedPick);
     Outcome outcome{readAll(out), readAll(err), status};
     closeStreams({in, out, err});
     return outcome;
@@ -112,12 +132,29 @@ TEST(Match, TranscriptPiecesAgreeWithTheWrittenOutMatch)
         transcript::rockMatch);
 }
 
+// A window of the game's own is held open once all is said, the reason for an
+// unfinished match included.
+TEST(Program, HoldsTheWindowOnceTheMatchIsOver)
+{
+    const Outcome played = play("1\n2\n3\n", {0, 0, 0}, true);
+    EXPECT_EQ(played.status, 0);
+    EXPECT_EQ(holdSeen.holds, 1);
+    EXPECT_EQ(holdSeen.out, static_cast<long>(transcript::rockMatch.size()));
+
+    const Outcome stopped = play("1\n", {0, 0, 0}, true);
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_EQ(holdSeen.holds, 1);
+    EXPECT_EQ(holdSeen.out, static_cast<long>(stopped.out.size()));
+    EXPECT_EQ(holdSeen.err, static_cast<long>(stopped.err.size()));
+    EXPECT_FALSE(stopped.err.empty());
+}
+
 struct MatchCase {
     const char* name;
     std::string input;
     std::vector<int> draws;
     std::vector<Round> rounds;
-    const std::string& verdict;
+    std::string verdict;
 };
 
 void PrintTo(const MatchCase& c, std::ostream* os)
