@@ -24,7 +24,7 @@ int greater(char first, char second)
     if (first == 's' && second == 'p') {
         return 1;
     }
-    // Paper against scissors, and any pair that is not two moves.
+    // Paper against scissors.
     return 0;
 }
 

@@ -11,8 +11,8 @@ inline constexpr MoveTable moveLetters{'r', 'p', 's'};
 inline constexpr int firstEntry = 1;
 inline constexpr int lastEntry = moveCount;
 
-// -1 when both letters are the same, 1 when first beats second, 0 when
-// second beats first. Any pair that is not two move letters also gives 0.
+// Judges two move letters from moveLetters: -1 when both are the same, 1
+// when first beats second, 0 when second beats first.
 int greater(char first, char second);
 
 // A number from 0 to n - 1, for n of at least 1. The generator is seeded
