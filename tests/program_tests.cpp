@@ -215,6 +215,7 @@ struct ProgramRun {
     std::string err;
     int status = -1;
     long peakKiB = 0;
+    std::size_t inputLeft = 0;  // bytes of the input never sent: the program had stopped reading
 };
 
 struct Launch {
@@ -248,7 +249,8 @@ public:
             } while (lead_.size() + piece.size() <= leadChunk);
         }
     }
-    [[nodiscard]] bool done() const { return leadLeft_ == 0 && sent_ == input_.size(); }
+    [[nodiscard]] bool done() const { return left() == 0; }
+    [[nodiscard]] std::size_t left() const { return leadLeft_ + input_.size() - sent_; }
     // Returns false when the program no longer reads.
     bool sendSome(int fd)
     {
@@ -362,6 +364,7 @@ void run(const Launch& launch, ProgramRun& result)
     rusage usage{};
     result.status = exitStatus(child.wait(&usage));
     result.peakKiB = usage.ru_maxrss;
+    result.inputLeft = feed.left();
 }
 
 const std::string& drawn = transcript::drawnRound;
@@ -381,7 +384,7 @@ struct ClockCase {
     const char* name;
     int pick;
     std::vector<transcript::Round> rounds;
-    const std::string& verdict;
+    std::string verdict;
 };
 
 void PrintTo(const ClockCase& c, std::ostream* os)
@@ -476,20 +479,13 @@ TEST(Program, FailsWhenTheOutputCannotBeWritten)
     EXPECT_EQ(r.status, 1);
 }
 
-constexpr std::size_t endless = std::size_t{1} << 24;
+// Far more refused lines than the pipes hold, so that a program that read on
+// past the failed write would take them all.
+constexpr std::size_t endless = std::size_t{1} << 21;
 
+// The output fails part-way through refused input, once its reader has gone,
+// with SIGPIPE ignored; the program reads no more.
 TEST(Program, StopsRefusedInputAtOnceWhenTheOutputCannotBeWritten)
-{
-    Launch launch{"", rock, "/dev/full"};
-    launch.leadCopies = endless;
-    launch.leadPiece = "y\n";
-    ProgramRun r;
-    ASSERT_NO_FATAL_FAILURE(run(launch, r));
-    EXPECT_SAME_TEXT(r.err, "rps: write error: No space left on device\n");
-    EXPECT_EQ(r.status, 1);
-}
-
-TEST(Program, StopsWhenItsReaderHasGoneAndSigpipeIsIgnored)
 {
     Launch launch{"", rock};
     launch.leadCopies = endless;
@@ -499,6 +495,7 @@ TEST(Program, StopsWhenItsReaderHasGoneAndSigpipeIsIgnored)
     ASSERT_NO_FATAL_FAILURE(run(launch, r));
     EXPECT_SAME_TEXT(r.err, "rps: write error: Broken pipe\n");
     EXPECT_EQ(r.status, 1);
+    EXPECT_GT(r.inputLeft, endless);
 }
 
 // Far more output than a pipe holds comes back while the input is still being sent.
@@ -528,7 +525,8 @@ class EndlessLineTest : public testing::TestWithParam<char> {};
 TEST_P(EndlessLineTest, KeepsMemorySmall)
 {
     Launch launch{"\n1\n2\n3\n", rock};
-    launch.leadCopies = std::size_t{64} << 20;
+    // Twice the margin below, which a line held whole would pass.
+    launch.leadCopies = std::size_t{8} << 20;
     launch.leadPiece = std::string(1, GetParam());
     // The program starts as a copy of this process, whose peak it inherits.
     rusage own{};

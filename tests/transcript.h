@@ -77,7 +77,7 @@ inline std::string finalScore(int playerScore, int computerScore)
 struct Round {
     char player;
     char computer;
-    const std::string& outcome;
+    std::string outcome;
     int playerScore;
     int computerScore;
 };

@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,10 +33,35 @@ std::wstring programPath()
     return path + widened(RPS_PROGRAM_NAME);
 }
 
-std::string readFile(const wchar_t* name)
+// A scratch file of the test's own, in the temporary folder, gone once its
+// last handle is closed: even when the test crashes, nothing is left behind.
+HANDLE scratchFileHandle(SECURITY_ATTRIBUTES& inherited)
 {
-    std::ifstream file(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::array<wchar_t, MAX_PATH + 1> folder{};
+    std::array<wchar_t, MAX_PATH + 1> name{};
+    if (GetTempPathW(static_cast<DWORD>(folder.size()), folder.data()) == 0 ||
+        GetTempFileNameW(folder.data(), L"rps", 0, name.data()) == 0) {
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(name.data(), GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited,
+                       CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}
+
+// All that the file holds; the program's handle shared its position.
+std::string readBack(HANDLE file)
+{
+    std::string text;
+    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+        return text;
+    }
+    std::array<char, 4096> buffer{};
+    DWORD read = 0;
+    while (ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) != 0 &&
+           read != 0) {
+        text.append(buffer.data(), read);
+    }
+    return text;
 }
 
 struct ProgramRun {
@@ -83,62 +106,47 @@ constexpr DWORD runLimitMs = 20000;
 
 void run(const std::string& input, ProgramRun& result)
 {
-    // Names of this run's own, so that runs in parallel and repeated ones never meet.
-    static int runs = 0;
-    const std::wstring stem =
-        L"rps-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++runs);
-    const std::wstring outName = stem + L"-output.txt";
-    const std::wstring errName = stem + L"-errors.txt";
-    {
-        Handles handles;
-        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        HANDLE readEnd = nullptr;
-        HANDLE writeEnd = nullptr;
-        ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherited, 0));
-        handles.keep(readEnd);
-        SetHandleInformation(handles.keep(writeEnd), HANDLE_FLAG_INHERIT, 0);
-        HANDLE out =
-            handles.keep(CreateFileW(outName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
-                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        HANDLE err =
-            handles.keep(CreateFileW(errName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
-                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        ASSERT_NE(out, INVALID_HANDLE_VALUE);
-        ASSERT_NE(err, INVALID_HANDLE_VALUE);
+    Handles handles;
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherited, 0));
+    handles.keep(readEnd);
+    SetHandleInformation(handles.keep(writeEnd), HANDLE_FLAG_INHERIT, 0);
+    HANDLE out = handles.keep(scratchFileHandle(inherited));
+    HANDLE err = handles.keep(scratchFileHandle(inherited));
+    ASSERT_NE(out, INVALID_HANDLE_VALUE);
+    ASSERT_NE(err, INVALID_HANDLE_VALUE);
 
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = readEnd;
-        startup.hStdOutput = out;
-        startup.hStdError = err;
-        PROCESS_INFORMATION process{};
-        const std::wstring path = programPath();
-        std::wstring commandLine = L"\"" + path + L"\"";
-        ASSERT_TRUE(CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                   nullptr, nullptr, &startup, &process))
-            << "CreateProcess failed: " << GetLastError();
-        handles.keep(process.hThread);
-        handles.keep(process.hProcess);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = readEnd;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const std::wstring path = programPath();
+    std::wstring commandLine = L"\"" + path + L"\"";
+    ASSERT_TRUE(CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                               nullptr, nullptr, &startup, &process))
+        << "CreateProcess failed: " << GetLastError();
+    handles.keep(process.hThread);
+    handles.keep(process.hProcess);
 
-        // The whole input fits in the pipe: written, then closed, as the end of the input.
-        DWORD written = 0;
-        EXPECT_TRUE(
-            WriteFile(writeEnd, input.data(), static_cast<DWORD>(input.size()), &written, nullptr));
-        for (HANDLE handle : {writeEnd, readEnd, out, err}) {
-            handles.close(handle);
-        }
-        if (WaitForSingleObject(process.hProcess, runLimitMs) != WAIT_OBJECT_0) {
-            ADD_FAILURE() << "the program did not end within " << runLimitMs << " ms";
-            TerminateProcess(process.hProcess, 255);
-            WaitForSingleObject(process.hProcess, INFINITE);
-        }
-        GetExitCodeProcess(process.hProcess, &result.status);
+    // The whole input fits in the pipe: written, then closed, as the end of the input.
+    DWORD written = 0;
+    EXPECT_TRUE(
+        WriteFile(writeEnd, input.data(), static_cast<DWORD>(input.size()), &written, nullptr));
+    handles.close(writeEnd);
+    handles.close(readEnd);
+    if (WaitForSingleObject(process.hProcess, runLimitMs) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "the program did not end within " << runLimitMs << " ms";
+        TerminateProcess(process.hProcess, 255);
+        WaitForSingleObject(process.hProcess, INFINITE);
     }
-    result.out = readFile(outName.c_str());
-    result.err = readFile(errName.c_str());
-    DeleteFileW(outName.c_str());
-    DeleteFileW(errName.c_str());
+    GetExitCodeProcess(process.hProcess, &result.status);
+    result.out = readBack(out);
+    result.err = readBack(err);
 }
 
 // Every line end must be "\r\n"; the text with them as "\n".
