@@ -7,13 +7,16 @@ include(CheckPIESupported)
 check_pie_supported(LANGUAGES CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
-set(flags -fstack-protector-strong -fstack-clash-protection -fcf-protection
-    -Wformat -Werror=format-security)
-foreach(flag IN LISTS flags)
-    string(MAKE_C_IDENTIFIER "rps_cxx_has${flag}" has_flag)
-    check_cxx_compiler_flag(${flag} ${has_flag})
-    if(${has_flag})
-        add_compile_options(${flag})
+# A flag that needs a partner is checked and given together with it: GCC
+# refuses -Werror=format-security without -Wformat.
+set(flag_groups -fstack-protector-strong -fstack-clash-protection -fcf-protection
+    "-Wformat -Werror=format-security")
+foreach(group IN LISTS flag_groups)
+    string(MAKE_C_IDENTIFIER "rps_cxx_has ${group}" has_group)
+    check_cxx_compiler_flag("${group}" ${has_group})
+    if(${has_group})
+        separate_arguments(group_flags UNIX_COMMAND "${group}")
+        add_compile_options(${group_flags})
     endif()
 endforeach()
 
@@ -23,5 +26,5 @@ add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURC
 
 check_linker_flag(CXX "LINKER:-z,relro,-z,now" rps_linker_has_relro_now)
 if(rps_linker_has_relro_now)
-    add_link_options("LINKER:-z,relro,-z,now")
+    add_link_options("LINKER:-z,relro" "LINKER:-z,now")
 endif()

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Checks that every compile and the link of a target carry each hardening flag
+# that Debian's own packages get (dpkg-buildflags with hardening=+all), but
+# those that serve debugging and reproducible builds.
+#   check_hardening.sh NINJA BUILD_DIR TARGET
+set -eu
+ninja=$1
+dir=$2
+target=$3
+commands=$("$ninja" -C "$dir" -t commands "$target")
+compiles=$(printf '%s\n' "$commands" | grep -e ' -c ' || true)
+link=$(printf '%s\n' "$commands" | tail -n 1)
+[ -n "$compiles" ] || { echo "no compile command for $target"; exit 1; }
+
+missing=0
+need() { # need FLAG LINE NAME
+    case " $2 " in
+    *" $1 "*) ;;
+    *)
+        echo "$3 lacks $1: $2" | cut -c 1-300
+        missing=1
+        ;;
+    esac
+}
+for kind in CPPFLAGS CXXFLAGS LDFLAGS; do
+    for flag in $(env -u DEB_BUILD_OPTIONS DEB_BUILD_MAINT_OPTIONS=hardening=+all \
+        dpkg-buildflags --get "$kind"); do
+        case $flag in
+        -g | -O2 | -ffile-prefix-map=* | -Wdate-time) continue ;;
+        esac
+        if [ "$kind" = LDFLAGS ]; then
+            need "$flag" "$link" "the link"
+        else
+            printf '%s\n' "$compiles" | while IFS= read -r line; do
+                need "$flag" "$line" "a compile"
+                [ "$missing" -eq 0 ] || exit 1
+            done || missing=1
+        fi
+    done
+done
+exit "$missing"
