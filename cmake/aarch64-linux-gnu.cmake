@@ -7,8 +7,11 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(RPS_CROSS_TRIPLE aarch64-linux-gnu)
 find_program(CMAKE_C_COMPILER NAMES ${RPS_CROSS_TRIPLE}-gcc REQUIRED)
 find_program(CMAKE_CXX_COMPILER NAMES ${RPS_CROSS_TRIPLE}-g++ REQUIRED)
-find_program(RPS_QEMU NAMES qemu-aarch64 qemu-aarch64-static REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${RPS_QEMU} -L /usr/${RPS_CROSS_TRIPLE})
+# Only the tests need it.
+find_program(RPS_QEMU NAMES qemu-aarch64 qemu-aarch64-static)
+if(RPS_QEMU)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${RPS_QEMU} -L /usr/${RPS_CROSS_TRIPLE})
+endif()
 
 set(CMAKE_FIND_ROOT_PATH /usr/${RPS_CROSS_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
