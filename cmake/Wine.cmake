@@ -1,6 +1,7 @@
 # Runs the cross-built Windows programs under Wine, in a prefix of the build's
-# own, made once before any test starts; quiet but for Wine's own errors, with
-# no Mono or Gecko offered.
+# own, made once before any test starts; quiet but for Wine's own errors
+# (other than those of windows, which have no display to show on), with no
+# Mono or Gecko offered.
 find_program(RPS_WINE NAMES wine wine64 REQUIRED)
 find_program(RPS_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine REQUIRED)
 
@@ -12,7 +13,7 @@ set(RPS_WINE_ENVIRONMENT
     WINEARCH=win64
     DISPLAY=)
 set(wine_run sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${RPS_WINE})
-set(CMAKE_CROSSCOMPILING_EMULATOR ${RPS_WINE_ENVIRONMENT} WINEDEBUG=-all,err+all ${wine_run})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${RPS_WINE_ENVIRONMENT} WINEDEBUG=-all,err+all,err-systray,err-winediag ${wine_run})
 set(RPS_WINE_SERVER ${RPS_WINE_ENVIRONMENT} WINEDEBUG=-all ${RPS_WINESERVER})
 
 # A list cannot pass through -D as it is. Making the prefix starts Wine's
