@@ -172,14 +172,17 @@ const std::string longLine = std::string(100, 'x') + "\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Consoles, HoldTest,
-    testing::Values(
-        HoldCase{"OwnWindowPastWhatWasTypedAhead", {1, true, true, "1\r\n2\r\n", "\r\n"}, request,
-                 {"\r\n"}},
-        HoldCase{"OwnWindowWithALineLongerThanOneRead", {1, true, true, "", longLine}, request,
-                 {longLine.substr(0, 64), longLine.substr(64)}},
-        HoldCase{"SharedConsole", {2, true, true, "", "\r\n"}, "", {}},
-        HoldCase{"InputRedirected", {1, false, true, "", "\r\n"}, "", {}},
-        HoldCase{"OutputRedirected", {1, true, false, "", "\r\n"}, "", {}}),
+    testing::Values(HoldCase{"OwnWindowPastWhatWasTypedAhead",
+                             {1, true, true, "1\r\n2\r\n", "\r\n"},
+                             request,
+                             {"\r\n"}},
+                    HoldCase{"OwnWindowWithALineLongerThanOneRead",
+                             {1, true, true, "", longLine},
+                             request,
+                             {longLine.substr(0, 64), longLine.substr(64)}},
+                    HoldCase{"SharedConsole", {2, true, true, "", "\r\n"}, "", {}},
+                    HoldCase{"InputRedirected", {1, false, true, "", "\r\n"}, "", {}},
+                    HoldCase{"OutputRedirected", {1, true, false, "", "\r\n"}, "", {}}),
     [](const testing::TestParamInfo<HoldCase>& info) { return info.param.name; });
 #endif
 

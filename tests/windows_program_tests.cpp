@@ -45,7 +45,8 @@ HANDLE scratchFileHandle(SECURITY_ATTRIBUTES& inherited)
     }
     return CreateFileW(name.data(), GENERIC_READ | GENERIC_WRITE,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited,
-                       CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+                       CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                       nullptr);
 }
 
 // All that the file holds; the program's handle shared its position.
@@ -127,8 +128,8 @@ void run(const std::string& input, ProgramRun& result)
     PROCESS_INFORMATION process{};
     const std::wstring path = programPath();
     std::wstring commandLine = L"\"" + path + L"\"";
-    ASSERT_TRUE(CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                               nullptr, nullptr, &startup, &process))
+    ASSERT_TRUE(CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               nullptr, &startup, &process))
         << "CreateProcess failed: " << GetLastError();
     handles.keep(process.hThread);
     handles.keep(process.hProcess);
