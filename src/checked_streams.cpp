@@ -1,7 +1,6 @@
 #include "checked_streams.h"
 
 #include <cerrno>
-#include <cstdarg>
 
 namespace {
 
@@ -40,23 +39,6 @@ int readByte(Input& in)
 void writeText(Output& out, const char* text)
 {
     attempt(out, [text](std::FILE* stream) { return std::fputs(text, stream) != EOF; });
-}
-
-void writeLine(Output& out, const char* text)
-{
-    writeText(out, text);
-    attempt(out, [](std::FILE* stream) { return std::fputc('\n', stream) != EOF; });
-}
-
-// Variadic, so that the compiler can check each call's format.
-void writeFormatted(Output& out, const char* format, ...)  // NOLINT(cert-dcl50-cpp)
-{
-    std::va_list arguments;
-    va_start(arguments, format);
-    attempt(out, [format, &arguments](std::FILE* stream) {
-        return std::vfprintf(stream, format, arguments) >= 0;
-    });
-    va_end(arguments);
 }
 
 bool flushOutput(Output& out)

@@ -2,20 +2,19 @@
 
 #include "rules.h"
 
-#include <cctype>
-
 namespace {
 
-// In the "C" locale, which the program never leaves: the six white-space
-// bytes and the ten digits.
+// White space and digits as the "C" locale has them, which the program never
+// leaves: the space and the five control bytes from tab to carriage return,
+// and the ten digits.
 bool isBlank(int c)
 {
-    return c != EOF && std::isspace(static_cast<unsigned char>(c)) != 0;
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 bool isDigit(int c)
 {
-    return c != EOF && std::isdigit(static_cast<unsigned char>(c)) != 0;
+    return c >= '0' && c <= '9';
 }
 
 // The rest of a refused line is dropped. A line cut short by the end of the

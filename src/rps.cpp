@@ -12,8 +12,17 @@ namespace {
 
 constexpr int roundCount = 3;
 
-const char* const legend = "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n";
+// Each line's text carries its line feed: the legend is a line of its own
+// followed by an empty one.
+const char* const legendLine = "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n\n";
 const char* const prompt = "\tPlayer's turn: ";
+
+// A score gains at most one point a round, so it is one digit.
+static_assert(roundCount <= 9);
+char digitOf(int score)
+{
+    return static_cast<char>('0' + score);
+}
 
 // What a match holds from its start to its verdict.
 struct Match {
@@ -45,7 +54,7 @@ Stop readPlayerEntry(Input& in, Output& out, int& choice)
     }
     choice = readEntry(in);
     while (choice == refusedEntry) {
-        writeLine(out, "\tPlease enter 1, 2 or 3.");
+        writeText(out, "\tPlease enter 1, 2 or 3.\n");
         if (!writePrompt(out)) {
             return Stop::writeFailed;
         }
@@ -59,22 +68,22 @@ Stop readPlayerEntry(Input& in, Output& out, int& choice)
 
 void writeBanner(Output& out)
 {
-    writeLine(out, "\tWelcome to the Rock Paper Scissors");
-    writeLine(out, "\t----------------------------------\n");
+    writeText(out, "\tWelcome to the Rock Paper Scissors\n");
+    writeText(out, "\t----------------------------------\n\n");
 }
 
 void writePlayerMove(Output& out, char playerMove)
 {
-    writeLine(out, " -----------------");
-    writeFormatted(out, "| You choose: %c   |\n", playerMove);
-    writeLine(out, " -----------------\n");
+    writeText(out, " -----------------\n");
+    writeJoined(out, "| You choose: ", playerMove, "   |\n");
+    writeText(out, " -----------------\n\n");
 }
 
 void writeComputerMove(Output& out, char computerMove)
 {
-    writeLine(out, " --------------------");
-    writeFormatted(out, "| Computer choose: %c |\n", computerMove);
-    writeLine(out, " --------------------\n");
+    writeText(out, " --------------------\n");
+    writeJoined(out, "| Computer choose: ", computerMove, " |\n");
+    writeText(out, " --------------------\n\n");
 }
 
 void scoreRound(Output& out, char computerMove, char playerMove, Match& match)
@@ -82,28 +91,28 @@ void scoreRound(Output& out, char computerMove, char playerMove, Match& match)
     const int result = greater(computerMove, playerMove);
     if (result == 1) {
         ++match.computerScore;
-        writeLine(out, "\t\tComputer Got It!\n");
+        writeText(out, "\t\tComputer Got It!\n\n");
     } else if (result == -1) {
         ++match.computerScore;
         ++match.playerScore;
-        writeLine(out, "\t\tIt's a draw. Both got 1 point!\n");
+        writeText(out, "\t\tIt's a draw. Both got 1 point!\n\n");
     } else {
         ++match.playerScore;
-        writeLine(out, "\t\tYou Got It!\n");
+        writeText(out, "\t\tYou Got It!\n\n");
     }
 }
 
 void writeScore(Output& out, const Match& match)
 {
-    writeLine(out, " -------------");
-    writeFormatted(out, "| You: %d      |\n", match.playerScore);
-    writeFormatted(out, "| Computer: %d |\n", match.computerScore);
-    writeLine(out, " -------------\n");
+    writeText(out, " -------------\n");
+    writeJoined(out, "| You: ", digitOf(match.playerScore), "      |\n");
+    writeJoined(out, "| Computer: ", digitOf(match.computerScore), " |\n");
+    writeText(out, " -------------\n\n");
 }
 
 Stop playRound(Input& in, Output& out, ComputerPick computerPick, Match& match)
 {
-    writeLine(out, legend);
+    writeText(out, legendLine);
     int choice = 0;
     const Stop stop = readPlayerEntry(in, out, choice);
     if (stop != Stop::none) {
@@ -112,8 +121,8 @@ Stop playRound(Input& in, Output& out, ComputerPick computerPick, Match& match)
     const char playerMove = letterOf(match, choice);
     writePlayerMove(out, playerMove);
 
-    writeLine(out, legend);
-    writeLine(out, "\tComputer's turn");
+    writeText(out, legendLine);
+    writeText(out, "\tComputer's turn\n");
     // The pick counts from 0, an entry number from 1.
     choice = computerPick(moveCount) + firstEntry;
     const char computerMove = letterOf(match, choice);
@@ -121,35 +130,36 @@ Stop playRound(Input& in, Output& out, ComputerPick computerPick, Match& match)
 
     scoreRound(out, computerMove, playerMove, match);
     writeScore(out, match);
-    writeLine(out, "===========================================================\n");
+    writeText(out, "===========================================================\n\n");
     return Stop::none;
 }
 
 void writeFinalScore(Output& out, const Match& match)
 {
-    writeLine(out, " -----------------");
-    writeLine(out, "|   Final Score   |");
-    writeLine(out, " -----------------");
-    writeLine(out, "|  You | Computer |");
-    writeLine(out, "|------|----------|");
-    writeFormatted(out, "|   %d  |    %d     |\n", match.playerScore, match.computerScore);
-    writeLine(out, " -----------------\n");
+    writeText(out, " -----------------\n");
+    writeText(out, "|   Final Score   |\n");
+    writeText(out, " -----------------\n");
+    writeText(out, "|  You | Computer |\n");
+    writeText(out, "|------|----------|\n");
+    writeJoined(out, "|   ", digitOf(match.playerScore), "  |    ", digitOf(match.computerScore),
+                "     |\n");
+    writeText(out, " -----------------\n\n");
 }
 
 void writeVerdict(Output& out, const Match& match)
 {
     if (match.playerScore > match.computerScore) {
-        writeLine(out, "\n\t -------------------");
-        writeLine(out, "\t| You Win the match |");
-        writeLine(out, "\t -------------------");
+        writeText(out, "\n\t -------------------\n");
+        writeText(out, "\t| You Win the match |\n");
+        writeText(out, "\t -------------------\n");
     } else if (match.playerScore < match.computerScore) {
-        writeLine(out, "\n\t ------------------------");
-        writeLine(out, "\t| Computer Win the match |");
-        writeLine(out, "\t ------------------------");
+        writeText(out, "\n\t ------------------------\n");
+        writeText(out, "\t| Computer Win the match |\n");
+        writeText(out, "\t ------------------------\n");
     } else {
-        writeLine(out, "\n\t -------------");
-        writeLine(out, "\t| It's a draw |");
-        writeLine(out, "\t -------------");
+        writeText(out, "\n\t -------------\n");
+        writeText(out, "\t| It's a draw |\n");
+        writeText(out, "\t -------------\n");
     }
 }
 
@@ -170,10 +180,14 @@ void reportStop(Stop stop, const Input& in, Output& out, std::FILE* err)
         writeText(errors, "rps: input ended before the match was over\n");
         break;
     case Stop::readFailed:
-        writeFormatted(errors, "rps: read error: %s\n", std::strerror(in.error));
+        writeText(errors, "rps: read error: ");
+        writeText(errors, std::strerror(in.error));
+        writeText(errors, "\n");
         break;
     case Stop::writeFailed:
-        writeFormatted(errors, "rps: write error: %s\n", std::strerror(out.error));
+        writeText(errors, "rps: write error: ");
+        writeText(errors, std::strerror(out.error));
+        writeText(errors, "\n");
         break;
     }
 }
