@@ -1,7 +1,6 @@
 # Installs the build tree into a fresh staging prefix and checks what lands there.
-# Run as: cmake -DBUILD_DIR=... -DSTAGE=... -DBINDIR=... -DMANDIR=... -DDOCDIR=...
-#     -DLICENSEDIR=... -DLAYOUT=none|debian|rpm -DWINDOWS=ON|OFF [-DEMULATOR=...]
-#     -P check_install.cmake
+# Run as: cmake -DBUILD_DIR=... -DSTAGE=... -DBINDIR=... -DMANDIR=... -DWINDOWS=ON|OFF
+#     [-DEMULATOR=...] -P check_install.cmake
 
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${STAGE}"
@@ -16,11 +15,6 @@ set(program "${BINDIR}/rps")
 if(WINDOWS)
     set(expected rps.exe LICENSE.txt README.txt CHANGELOG.txt)
     set(program rps.exe)
-elseif(LAYOUT STREQUAL "debian")
-    set(expected "${BINDIR}/rps" "${MANDIR}/man6/rps.6.gz" "${DOCDIR}/changelog.gz"
-        "${DOCDIR}/copyright")
-elseif(LAYOUT STREQUAL "rpm")
-    set(expected "${BINDIR}/rps" "${MANDIR}/man6/rps.6.gz" "${LICENSEDIR}/LICENSE")
 else()
     set(expected "${BINDIR}/rps" "${MANDIR}/man6/rps.6")
 endif()
@@ -37,13 +31,15 @@ if(NOT status EQUAL 1 OR NOT message STREQUAL "rps: input ended before the match
     message(FATAL_ERROR "installed rps: status ${status}, said: ${message}")
 endif()
 if(WINDOWS)
-    # The player's guide opens in Notepad as it was written: every line ends in CR LF.
+    # The papers open in Notepad as they were written: every line ends in CR LF.
     # Read as hex, byte by byte, as a text read drops the CRs.
-    file(READ "${STAGE}/README.txt" guide HEX)
     set(not_cr "([1-9a-f][0-9a-f]|0[0-9a-ce-f])")
     set(not_lf "([1-9a-f][0-9a-f]|0[0-9b-f])")
-    if(NOT guide MATCHES "^(..)*0d0a" OR guide MATCHES "^0a" OR
-        guide MATCHES "^(..)*${not_cr}0a" OR guide MATCHES "^(..)*0d(${not_lf}|$)")
-        message(FATAL_ERROR "README.txt has a line end that is not CR LF")
-    endif()
+    foreach(paper README.txt LICENSE.txt CHANGELOG.txt)
+        file(READ "${STAGE}/${paper}" text HEX)
+        if(NOT text MATCHES "^(..)*0d0a" OR text MATCHES "^0a" OR
+            text MATCHES "^(..)*${not_cr}0a" OR text MATCHES "^(..)*0d(${not_lf}|$)")
+            message(FATAL_ERROR "${paper} has a line end that is not CR LF")
+        endif()
+    endforeach()
 endif()

@@ -1,5 +1,7 @@
-# The hardening that Debian builds its packages with (dpkg-buildflags with
-# hardening=+all), for every target, where the compiler and linker take it.
+# The flags of the project's own release build, for every target, where the
+# compiler and linker take them: the hardening that Debian builds its
+# packages with (dpkg-buildflags with hardening=+all), and no trace of the
+# build folder, so that builds in different folders make the same program.
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
@@ -27,4 +29,9 @@ add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURC
 check_linker_flag(CXX "LINKER:-z,relro,-z,now" rps_linker_has_relro_now)
 if(rps_linker_has_relro_now)
     add_link_options("LINKER:-z,relro" "LINKER:-z,now")
+endif()
+
+check_cxx_compiler_flag("-ffile-prefix-map=a=b" rps_cxx_has_file_prefix_map)
+if(rps_cxx_has_file_prefix_map)
+    add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
 endif()

@@ -1,0 +1,48 @@
+# The release's version and date agree in every paper that names them: the
+# build's own version, CHANGELOG.md, debian/changelog and the RPM spec.
+# Run as: cmake -DSOURCE_DIR=... -DVERSION=... -DDATE=YYYY-MM-DD -P check_release_papers.cmake
+
+set(failures "")
+macro(expect what found)
+    if(NOT "${found}" STREQUAL "${what}")
+        string(APPEND failures "\n  ${ARGN}: \"${found}\", not \"${what}\"")
+    endif()
+endmacro()
+
+# The newest release of each changelog is its first entry.
+file(STRINGS "${SOURCE_DIR}/CHANGELOG.md" heading REGEX "^## \\[[0-9]" LIMIT_COUNT 1)
+string(REGEX REPLACE "^## \\[([^]]*)\\] - (.*)$" "\\1;\\2" heading "${heading}")
+list(GET heading 0 version)
+list(GET heading 1 date)
+expect("${VERSION}" "${version}" "CHANGELOG.md's newest version")
+expect("${DATE}" "${date}" "CHANGELOG.md's newest date")
+
+file(STRINGS "${SOURCE_DIR}/debian/changelog" entry REGEX "^rps \\(" LIMIT_COUNT 1)
+string(REGEX REPLACE "^rps \\(([^)]*)\\).*$" "\\1" version "${entry}")
+expect("${VERSION}" "${version}" "debian/changelog's newest version")
+file(STRINGS "${SOURCE_DIR}/debian/changelog" trailer REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX REPLACE "^.*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) .*$" "\\3 \\2 \\1"
+    day "${trailer}")
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _ "${DATE}")
+set(year ${CMAKE_MATCH_1})
+math(EXPR month_index "${CMAKE_MATCH_2} - 1")
+list(GET months ${month_index} month)
+math(EXPR day_of_month "${CMAKE_MATCH_3}")
+set(release_day "${year} ${month} ${day_of_month}")
+expect("${release_day}" "${day}" "debian/changelog's newest date")
+
+file(STRINGS "${SOURCE_DIR}/rps.spec" tag REGEX "^Version:")
+string(REGEX REPLACE "^Version:[ \t]+" "" version "${tag}")
+expect("${VERSION}" "${version}" "rps.spec's Version")
+file(STRINGS "${SOURCE_DIR}/rps.spec" entry REGEX "^\\* " LIMIT_COUNT 1)
+string(REGEX REPLACE "^\\* [A-Z][a-z][a-z] ([A-Z][a-z][a-z]) ([0-9]+) ([0-9]+) .* - ([^-]+)-[^-]+$"
+    "\\3 \\1 \\2;\\4" entry "${entry}")
+list(GET entry 0 day)
+list(GET entry 1 version)
+expect("${VERSION}" "${version}" "rps.spec's newest changelog version")
+expect("${release_day}" "${day}" "rps.spec's newest changelog date")
+
+if(failures)
+    message(FATAL_ERROR "The release papers disagree with version ${VERSION} of ${DATE}:${failures}")
+endif()
