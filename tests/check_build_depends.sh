@@ -1,0 +1,23 @@
+#!/bin/sh
+# Every package that debian/control's Build-Depends names is one that
+# scripts/install-deps installs: check_build_depends.sh SOURCE_DIR
+set -eu
+source_dir=$1
+needed=$(awk '
+    /^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, "") }
+    on && /^[^ \t]/ && !/^Build-Depends:/ { on = 0 }
+    on { print }' "$source_dir/debian/control" |
+    tr ',' '\n' | sed 's/([^)]*)//g; s/<[^>]*>//g; s/^[ \t]*//; s/[ \t]*$//' | grep -v '^$' |
+    sed 's/^debhelper-compat$/debhelper/')
+[ -n "$needed" ] || { echo "debian/control names no Build-Depends"; exit 1; }
+# The lists, every word of the assignments of build, test and dev.
+installed=$(sed -n '/^build="/,/^[a-z]*=.*"$/p; /^test="/,/"$/p; /^dev="/,/"$/p' \
+    "$source_dir/scripts/install-deps" | tr -d '"' | sed 's/^[a-z]*=//' | tr ' ' '\n' | grep -v '^$')
+missing=0
+for package in $needed; do
+    printf '%s\n' "$installed" | grep -qx "$package" || {
+        echo "scripts/install-deps does not install $package, which debian/control needs"
+        missing=1
+    }
+done
+exit "$missing"
