@@ -23,8 +23,9 @@ foreach(group IN LISTS flag_groups)
 endforeach()
 
 # The fortified C library calls need optimisation. Some compilers define the
-# macro already, at another level: ours holds.
-add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+# macro already, at another level: ours holds. Level 3, as Ubuntu 24.04 and
+# Debian 13 build with; a C library or compiler without it takes it as 2.
+add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=3>")
 
 check_linker_flag(CXX "LINKER:-z,relro,-z,now" rps_linker_has_relro_now)
 if(rps_linker_has_relro_now)

@@ -13,7 +13,17 @@ link=$(printf '%s\n' "$commands" | tail -n 1)
 [ -n "$compiles" ] || { echo "no compile command for $target"; exit 1; }
 
 missing=0
-need() { # need FLAG LINE NAME
+need() { # need FLAG LINE NAME; a higher level of fortification serves as well
+    case $1 in
+    -D_FORTIFY_SOURCE=*)
+        level=${1#-D_FORTIFY_SOURCE=}
+        for given in $2; do
+            case $given in
+            -D_FORTIFY_SOURCE=*) [ "${given#-D_FORTIFY_SOURCE=}" -ge "$level" ] && return 0 ;;
+            esac
+        done
+        ;;
+    esac
     case " $2 " in
     *" $1 "*) ;;
     *)
