@@ -5,6 +5,7 @@
 #include "entry_reader.h"
 #include "rules.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -163,6 +164,23 @@ void writeVerdict(Output& out, const Match& match)
     }
 }
 
+// "rps: WHAT: REASON", written in one call as a line printed at once would
+// be: standard error is unbuffered, and a line in pieces could be cut by
+// another writer's. No reason the system gives comes near the room here.
+void writeReason(Output& errors, const char* what, int error)
+{
+    const std::array<const char*, 4> pieces{"rps: ", what, ": ", std::strerror(error)};
+    std::array<char, 160> line{};
+    std::size_t used = 0;
+    for (const char* piece : pieces) {
+        for (; *piece != '\0' && used + 2 < line.size(); ++piece) {
+            line[used++] = *piece;
+        }
+    }
+    line[used] = '\n';
+    writeText(errors, line.data());
+}
+
 // One line on standard error, for the first thing that stopped the match.
 // Should that line fail too, there is nowhere left to say so.
 void reportStop(Stop stop, const Input& in, Output& out, std::FILE* err)
@@ -180,14 +198,10 @@ void reportStop(Stop stop, const Input& in, Output& out, std::FILE* err)
         writeText(errors, "rps: input ended before the match was over\n");
         break;
     case Stop::readFailed:
-        writeText(errors, "rps: read error: ");
-        writeText(errors, std::strerror(in.error));
-        writeText(errors, "\n");
+        writeReason(errors, "read error", in.error);
         break;
     case Stop::writeFailed:
-        writeText(errors, "rps: write error: ");
-        writeText(errors, std::strerror(out.error));
-        writeText(errors, "\n");
+        writeReason(errors, "write error", out.error);
         break;
     }
 }
