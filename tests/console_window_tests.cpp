@@ -155,11 +155,7 @@ TEST_P(HoldTest, WaitsForAFreshEnterInAWindowOfItsOwn)
     std::FILE* screen = scratchFile();
     ASSERT_NE(screen, nullptr);
     holdOwnWindowOpen(scripted, screen);
-    std::rewind(screen);
-    std::string shown;
-    for (int byte = std::getc(screen); byte != EOF; byte = std::getc(screen)) {
-        shown.push_back(static_cast<char>(byte));
-    }
+    const std::string shown = readAll(screen);
     closeStreams({screen});
     EXPECT_SAME_TEXT(shown, c.screen);
     EXPECT_EQ(console.reads, c.reads);

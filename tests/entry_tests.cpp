@@ -27,16 +27,11 @@ class ReadEntryTest : public testing::TestWithParam<EntryCase> {};
 TEST_P(ReadEntryTest, TakesTheEntryAndWhatGoesWithIt)
 {
     const EntryCase& c = GetParam();
-    std::FILE* file = scratchFile();
+    std::FILE* file = streamHolding(c.input);
     ASSERT_NE(file, nullptr);
-    ASSERT_EQ(std::fwrite(c.input.data(), 1, c.input.size(), file), c.input.size());
-    std::rewind(file);
     Input in{file};
     EXPECT_EQ(readEntry(in), c.entry);
-    std::string left;
-    for (int byte = std::getc(file); byte != EOF; byte = std::getc(file)) {
-        left.push_back(static_cast<char>(byte));
-    }
+    const std::string left = readRest(file);
     closeStreams({file});
     EXPECT_SAME_TEXT(left, c.left);
     EXPECT_EQ(in.error, 0);

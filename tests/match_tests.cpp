@@ -37,36 +37,11 @@ struct Outcome {
     int status;
 };
 
-std::string readAll(std::FILE* file)
-{
-    std::rewind(file);
-    std::string text;
-    for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
-        text.push_back(static_cast<char>(c));
-    }
-    return text;
-}
-
 void pinPicks(std::vector<int> picks)
 {
     pinnedPicks = std::move(picks);
     picksTaken = 0;
     pickArguments.clear();
-}
-
-// A stream to read the given text from.
-std::FILE* streamHolding(const std::string& text)
-{
-    std::FILE* file = scratchFile();
-    if (file == nullptr) {
-        return nullptr;
-    }
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
-        closeStreams({file});
-        return nullptr;
-    }
-    std::rewind(file);
-    return file;
 }
 
 // What had been written when the program came to its hold, and how often it did.

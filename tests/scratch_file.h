@@ -1,12 +1,13 @@
 #ifndef RPS_TESTS_SCRATCH_FILE_H
 #define RPS_TESTS_SCRATCH_FILE_H
 
-// A temporary file for a test's stream, gone once it is closed. Windows'
+// Temporary files for a test's streams, each gone once it is closed. Windows'
 // tmpfile makes its files in the root folder, under names that test
 // programs running side by side can both take.
 
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -39,6 +40,39 @@ inline void closeStreams(std::initializer_list<std::FILE*> streams)
             (void)std::fclose(stream);
         }
     }
+}
+
+// A scratch file that holds text, ready to be read from its start; null
+// when it cannot be made.
+inline std::FILE* streamHolding(const std::string& text)
+{
+    std::FILE* file = scratchFile();
+    if (file == nullptr) {
+        return nullptr;
+    }
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+        closeStreams({file});
+        return nullptr;
+    }
+    std::rewind(file);
+    return file;
+}
+
+// What is left to read in a stream.
+inline std::string readRest(std::FILE* file)
+{
+    std::string text;
+    for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
+        text.push_back(static_cast<char>(c));
+    }
+    return text;
+}
+
+// All that a stream holds, from its start.
+inline std::string readAll(std::FILE* file)
+{
+    std::rewind(file);
+    return readRest(file);
 }
 
 #endif
