@@ -32,11 +32,17 @@ std::time_t pinnedOrRealSecond(std::time_t* result)
 
 // Stands in for the C library's clock, which the draw reads on every call.
 #if defined(_WIN32)
-// There time() is an inline call of the C runtime's _time64 through the
-// DLL's import table, whose entry this takes the place of.
+// There time() calls the C runtime's _time64, by name or through the DLL's
+// import entry, and the link of this program wraps both (--wrap): each call
+// comes here instead.
 extern "C" {
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-std::time_t (*__imp__time64)(std::time_t*) = pinnedOrRealSecond;
+std::time_t __wrap__time64(std::time_t* result)
+{
+    return pinnedOrRealSecond(result);
+}
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+std::time_t (*__wrap___imp__time64)(std::time_t*) = __wrap__time64;
 }
 #else
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
