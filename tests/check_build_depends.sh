@@ -1,5 +1,6 @@
 #!/bin/sh
-# Every package that debian/control's Build-Depends names is one that
+# Every package that debian/control's Build-Depends names, and build-essential,
+# which dpkg-buildpackage asks for beside them, is one that
 # scripts/install-deps installs: check_build_depends.sh SOURCE_DIR
 set -eu
 source_dir=$1
@@ -8,7 +9,7 @@ needed=$(awk '
     on && /^[^ \t]/ && !/^Build-Depends:/ { on = 0 }
     on { print }' "$source_dir/debian/control" |
     tr ',' '\n' | sed 's/([^)]*)//g; s/<[^>]*>//g; s/^[ \t]*//; s/[ \t]*$//' | grep -v '^$' |
-    sed 's/^debhelper-compat$/debhelper/')
+    sed 's/^debhelper-compat$/debhelper/'; echo build-essential)
 [ -n "$needed" ] || { echo "debian/control names no Build-Depends"; exit 1; }
 # The lists, every word of the assignments of build, test and dev.
 installed=$(sed -n '/^build="/,/^[a-z]*=.*"$/p; /^test="/,/"$/p; /^dev="/,/"$/p' \
@@ -16,7 +17,7 @@ installed=$(sed -n '/^build="/,/^[a-z]*=.*"$/p; /^test="/,/"$/p; /^dev="/,/"$/p'
 missing=0
 for package in $needed; do
     printf '%s\n' "$installed" | grep -qx "$package" || {
-        echo "scripts/install-deps does not install $package, which debian/control needs"
+        echo "scripts/install-deps does not install $package, which building the Debian package needs"
         missing=1
     }
 done
