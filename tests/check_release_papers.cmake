@@ -17,12 +17,7 @@ list(GET heading 1 date)
 expect("${VERSION}" "${version}" "CHANGELOG.md's newest version")
 expect("${DATE}" "${date}" "CHANGELOG.md's newest date")
 
-file(STRINGS "${SOURCE_DIR}/debian/changelog" entry REGEX "^rps \\(" LIMIT_COUNT 1)
-string(REGEX REPLACE "^rps \\(([^)]*)\\).*$" "\\1" version "${entry}")
-expect("${VERSION}" "${version}" "debian/changelog's newest version")
-file(STRINGS "${SOURCE_DIR}/debian/changelog" trailer REGEX "^ -- " LIMIT_COUNT 1)
-string(REGEX REPLACE "^.*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) .*$" "\\3 \\2 \\1"
-    day "${trailer}")
+# The release's day, as the changelogs write it.
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _ "${DATE}")
 set(year ${CMAKE_MATCH_1})
@@ -30,7 +25,18 @@ math(EXPR month_index "${CMAKE_MATCH_2} - 1")
 list(GET months ${month_index} month)
 math(EXPR day_of_month "${CMAKE_MATCH_3}")
 set(release_day "${year} ${month} ${day_of_month}")
-expect("${release_day}" "${day}" "debian/changelog's newest date")
+
+# The Debian package's version is the release's, with its own revision;
+# debian/ is in a checkout, not in the release tarball.
+if(EXISTS "${SOURCE_DIR}/debian/changelog")
+    file(STRINGS "${SOURCE_DIR}/debian/changelog" entry REGEX "^rps \\(" LIMIT_COUNT 1)
+    string(REGEX REPLACE "^rps \\(([^)]*)-[^-)]+\\).*$" "\\1" version "${entry}")
+    expect("${VERSION}" "${version}" "debian/changelog's newest upstream version")
+    file(STRINGS "${SOURCE_DIR}/debian/changelog" trailer REGEX "^ -- " LIMIT_COUNT 1)
+    string(REGEX REPLACE "^.*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) .*$"
+        "\\3 \\2 \\1" day "${trailer}")
+    expect("${release_day}" "${day}" "debian/changelog's newest date")
+endif()
 
 file(STRINGS "${SOURCE_DIR}/rps.spec" tag REGEX "^Version:")
 string(REGEX REPLACE "^Version:[ \t]+" "" version "${tag}")
