@@ -56,6 +56,25 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"Nineteen", "19\n1\n", refusedEntry, "1\n"},
         EntryCase{"OneOnceWrappedInThirtyTwoBits", "4294967297\n1\n", refusedEntry, "1\n"},
         EntryCase{"OneOnceWrappedPastTheRangeOfInt", "21474836481\n1\n", refusedEntry, "1\n"},
+        // Out of range, though their digits add up to a move.
+        EntryCase{"Ten", "10\n1\n", refusedEntry, "1\n"},
+        EntryCase{"Twelve", "12\n1\n", refusedEntry, "1\n"},
+        EntryCase{"Twenty", "20\n1\n", refusedEntry, "1\n"},
+        // The control bytes just beside the blanks, which run from tab to
+        // carriage return, and below the space.
+        EntryCase{"BackspaceBefore", "\b1\n2\n", refusedEntry, "2\n"},
+        EntryCase{"ShiftOutBefore",
+                  "\x0e"
+                  "1\n2\n",
+                  refusedEntry, "2\n"},
+        EntryCase{"EscapeBefore",
+                  "\x1b"
+                  "2\n3\n",
+                  refusedEntry, "3\n"},
+        EntryCase{"UnitSeparatorBefore",
+                  "\x1f"
+                  "1\n2\n",
+                  refusedEntry, "2\n"},
         EntryCase{"NegativeOne", "-1\n1\n", refusedEntry, "1\n"},
         EntryCase{"MinusZero", "-0\n", refusedEntry, ""},
         EntryCase{"WordBeforeAnEntry", "rock 1\n2\n", refusedEntry, "2\n"},

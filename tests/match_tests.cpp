@@ -249,6 +249,12 @@ INSTANTIATE_TEST_SUITE_P(
                     InputCase{"Nineteen", "19\n1\n2\n3\n", 1, 1},
                     InputCase{"OneOnceWrappedInThirtyTwoBits", "4294967297\n1\n2\n3\n", 1, 1},
                     InputCase{"OneOnceWrappedPastTheRangeOfInt", "21474836481\n1\n2\n3\n", 1, 1},
+                    InputCase{"NumbersWhoseDigitsAddUpToAMove", "10\n12\n20\n1\n2\n3\n", 1, 3},
+                    InputCase{"ControlBytesBesideTheBlanks",
+                              "\b1\n\x0e"
+                              "1\n\x1f"
+                              "1\n1\n2\n3\n",
+                              1, 3},
                     // A refused entry takes the whole of its line with it.
                     InputCase{"ZeroThenAMoveOnTheSameLine", "0 3\n1\n2\n3\n", 1, 1},
                     InputCase{"ZeroThenLetters", "0xy\n1\n2\n3\n", 1, 1},

@@ -380,6 +380,20 @@ TEST(Program, PlaysAWholeMatchOnPipedInput)
     EXPECT_EQ(r.status, 0);
 }
 
+// What a slip in the reading of entries would take for a move: a number whose
+// digits add up to one, and the control bytes just below and above the blanks.
+TEST(Program, RefusesNumbersAndBytesThatOnlyLookLikeMoves)
+{
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(run({"10\n\b1\n\x1b"
+                                 "2\n1\n2\n3\n",
+                                 rock},
+                                r));
+    EXPECT_SAME_TEXT(r.out, transcript::withRefusals(1, 3));
+    EXPECT_SAME_TEXT(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
 struct ClockCase {
     const char* name;
     int pick;
