@@ -52,6 +52,10 @@ struct Script {
     bool outputIsConsole;
     std::string typedAhead;
     std::string typedWhenAsked;
+    // How the console then fails the hold: reads that succeed with nothing
+    // once all is read, or a failed read after so many successful ones.
+    bool readsNothingAtTheEnd = false;
+    int readsBeforeFailure = -1;
 };
 
 struct ScriptedConsole {
@@ -61,6 +65,7 @@ struct ScriptedConsole {
     std::vector<std::string> reads;
     int readsOfAnotherHandle = 0;
     int readsPastWhatWasTyped = 0;
+    bool failed = false;
 };
 ScriptedConsole console;
 
@@ -116,8 +121,26 @@ BOOL WINAPI scriptedRead(HANDLE input, LPVOID buffer, DWORD size, LPDWORD read)
         console.asked = true;
         console.pending = console.script.typedWhenAsked;
     }
-    if (console.pending.empty()) {
-        ++console.readsPastWhatWasTyped;
+    const bool failing =
+        console.script.readsBeforeFailure >= 0 &&
+        console.reads.size() >= static_cast<std::size_t>(console.script.readsBeforeFailure);
+    if (console.pending.empty() && console.script.readsNothingAtTheEnd && console.reads.empty()) {
+        console.reads.emplace_back();
+        *read = 0;
+        return TRUE;
+    }
+    if (failing && !console.failed) {
+        console.failed = true;
+        return FALSE;
+    }
+    if (console.pending.empty() || console.failed) {
+        // A hold that reads on past the end is let go at last with a line end,
+        // so that the test can tell of it.
+        if (++console.readsPastWhatWasTyped > 10) {
+            static_cast<char*>(buffer)[0] = '\n';
+            *read = 1;
+            return TRUE;
+        }
         return FALSE;
     }
     const std::size_t lineEnd = std::min(console.pending.find('\n'), console.pending.size() - 1);
@@ -168,17 +191,23 @@ const std::string longLine = std::string(100, 'x') + "\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Consoles, HoldTest,
-    testing::Values(HoldCase{"OwnWindowPastWhatWasTypedAhead",
-                             {1, true, true, "1\r\n2\r\n", "\r\n"},
-                             request,
-                             {"\r\n"}},
-                    HoldCase{"OwnWindowWithALineLongerThanOneRead",
-                             {1, true, true, "", longLine},
-                             request,
-                             {longLine.substr(0, 64), longLine.substr(64)}},
-                    HoldCase{"SharedConsole", {2, true, true, "", "\r\n"}, "", {}},
-                    HoldCase{"InputRedirected", {1, false, true, "", "\r\n"}, "", {}},
-                    HoldCase{"OutputRedirected", {1, true, false, "", "\r\n"}, "", {}}),
+    testing::Values(
+        HoldCase{"OwnWindowPastWhatWasTypedAhead",
+                 {1, true, true, "1\r\n2\r\n", "\r\n"},
+                 request,
+                 {"\r\n"}},
+        HoldCase{"OwnWindowWithALineLongerThanOneRead",
+                 {1, true, true, "", longLine},
+                 request,
+                 {longLine.substr(0, 64), longLine.substr(64)}},
+        HoldCase{"OwnWindowWhoseReadGivesNothing", {1, true, true, "", "", true}, request, {""}},
+        HoldCase{"OwnWindowWhoseReadFailsPartWayThroughALine",
+                 {1, true, true, "", longLine, false, 1},
+                 request,
+                 {longLine.substr(0, 64)}},
+        HoldCase{"SharedConsole", {2, true, true, "", "\r\n"}, "", {}},
+        HoldCase{"InputRedirected", {1, false, true, "", "\r\n"}, "", {}},
+        HoldCase{"OutputRedirected", {1, true, false, "", "\r\n"}, "", {}}),
     [](const testing::TestParamInfo<HoldCase>& info) { return info.param.name; });
 #endif
 

@@ -93,6 +93,57 @@ inline std::string wholeMatch(const std::vector<Round>& rounds, const std::strin
     return text + finalScore(last.playerScore, last.computerScore) + verdict;
 }
 
+// The computer's moves as a transcript shows them, for the runs in which
+// they cannot be pinned.
+inline std::vector<char> computerMoves(const std::string& text)
+{
+    const std::string heading = "| Computer choose: ";
+    std::vector<char> moves;
+    for (std::size_t at = text.find(heading); at != std::string::npos;
+         at = text.find(heading, at + 1)) {
+        moves.push_back(text.at(at + heading.size()));
+    }
+    return moves;
+}
+
+inline bool beats(char first, char second)
+{
+    return (first == 'r' && second == 's') || (first == 'p' && second == 'r') ||
+           (first == 's' && second == 'p');
+}
+
+// The rounds that these moves make, with the running score.
+inline std::vector<Round> roundsOf(const std::string& playerMoves,
+                                   const std::vector<char>& computer)
+{
+    std::vector<Round> rounds;
+    int you = 0;
+    int it = 0;
+    for (std::size_t i = 0; i < computer.size() && i < playerMoves.size(); ++i) {
+        const char player = playerMoves[i];
+        const std::string* outcome = &drawnRound;
+        if (player == computer[i]) {
+            ++you;
+            ++it;
+        } else if (beats(player, computer[i])) {
+            ++you;
+            outcome = &playerWins;
+        } else {
+            ++it;
+            outcome = &computerWins;
+        }
+        rounds.push_back({player, computer[i], *outcome, you, it});
+    }
+    return rounds;
+}
+
+inline const std::string& verdictOf(const Round& last)
+{
+    return last.playerScore > last.computerScore   ? playerWinsMatch
+           : last.playerScore < last.computerScore ? computerWinsMatch
+                                                   : drawnMatch;
+}
+
 // The player enters 1, 2, 3 and the computer plays rock every time: a draw,
 // a round to the player, a round to the computer, and a drawn match. Written
 // out in full, so that the pieces above are checked against it too.
