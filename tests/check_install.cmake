@@ -22,13 +22,18 @@ list(SORT expected)
 if(NOT installed STREQUAL expected)
     message(FATAL_ERROR "installed: ${installed}\nexpected: ${expected}")
 endif()
-# The installed program runs: on empty input it stops at the first prompt.
+# The installed program runs: on empty input it stops at the first prompt,
+# and what it prints reaches here past any emulator.
 # (execute_process gives Windows' line ends as "\n".)
 file(WRITE "${STAGE}-empty-input" "")
 execute_process(COMMAND ${EMULATOR} "${STAGE}/${program}" INPUT_FILE "${STAGE}-empty-input"
-    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE message TIMEOUT 20)
-if(NOT status EQUAL 1 OR NOT message STREQUAL "rps: input ended before the match was over\n")
-    message(FATAL_ERROR "installed rps: status ${status}, said: ${message}")
+    RESULT_VARIABLE status OUTPUT_VARIABLE shown ERROR_VARIABLE message TIMEOUT 20)
+set(first_prompt "\tWelcome to the Rock Paper Scissors\n\t----------------------------------\n\n"
+    "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n\n\tPlayer's turn: \n")
+string(CONCAT first_prompt ${first_prompt})
+if(NOT status EQUAL 1 OR NOT message STREQUAL "rps: input ended before the match was over\n"
+    OR NOT shown STREQUAL first_prompt)
+    message(FATAL_ERROR "installed rps: status ${status}, printed:\n${shown}\nand said: ${message}")
 endif()
 if(WINDOWS)
     # The papers open in Notepad as they were written: every line ends in CR LF.
