@@ -1,6 +1,7 @@
 #include "checked_streams.h"
 
 #include <cerrno>
+#include <cstdarg>
 
 namespace {
 
@@ -36,9 +37,19 @@ int readByte(Input& in)
     return c;
 }
 
+// fputs and fprintf, unlike glibc's fwrite, report a failed flush of a
+// line-buffered stream.
 void writeText(Output& out, const char* text)
 {
     attempt(out, [text](std::FILE* stream) { return std::fputs(text, stream) != EOF; });
+}
+
+void writeFormatted(Output& out, const char* format, ...)  // NOLINT(cert-dcl50-cpp)
+{
+    std::va_list values;
+    va_start(values, format);
+    attempt(out, [&](std::FILE* stream) { return std::vfprintf(stream, format, values) >= 0; });
+    va_end(values);
 }
 
 bool flushOutput(Output& out)

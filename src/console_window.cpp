@@ -1,6 +1,8 @@
 #include "console_window.h"
 
 #if defined(_WIN32)
+#include "console_api.h"
+
 #include <array>
 #endif
 

@@ -7,7 +7,7 @@ namespace {
 // White space and digits as the "C" locale has them, which the program never
 // leaves: the space and the five control bytes from tab to carriage return,
 // and the ten digits.
-bool isBlank(int c)
+bool isWhiteSpace(int c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
@@ -34,7 +34,7 @@ int refuseRestOfLine(Input& in, int last)
 int readEntry(Input& in)
 {
     int c = readByte(in);
-    while (isBlank(c)) {
+    while (isWhiteSpace(c)) {
         c = readByte(in);
     }
     if (c == EOF) {

@@ -10,6 +10,6 @@ inline constexpr int noEntry = -1;      // the input ended, or failed (in.error 
 // Reads the player's entry: one decimal number after any white space, with
 // an optional sign, and the one character right behind it, whatever that is.
 // Gives the number when it is an entry number (1 to 3), else refusedEntry.
-int readEntry(Input& in);
+[[nodiscard]] int readEntry(Input& in);
 
 #endif

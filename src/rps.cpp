@@ -5,7 +5,6 @@
 #include "entry_reader.h"
 #include "rules.h"
 
-#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -17,13 +16,6 @@ constexpr int roundCount = 3;
 // followed by an empty one.
 const char* const legendLine = "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n\n";
 const char* const prompt = "\tPlayer's turn: ";
-
-// A score gains at most one point a round, so it is one digit.
-static_assert(roundCount <= 9);
-char digitOf(int score)
-{
-    return static_cast<char>('0' + score);
-}
 
 // What a match holds from its start to its verdict.
 struct Match {
@@ -76,14 +68,14 @@ void writeBanner(Output& out)
 void writePlayerMove(Output& out, char playerMove)
 {
     writeText(out, " -----------------\n");
-    writeJoined(out, "| You choose: ", playerMove, "   |\n");
+    writeFormatted(out, "| You choose: %c   |\n", playerMove);
     writeText(out, " -----------------\n\n");
 }
 
 void writeComputerMove(Output& out, char computerMove)
 {
     writeText(out, " --------------------\n");
-    writeJoined(out, "| Computer choose: ", computerMove, " |\n");
+    writeFormatted(out, "| Computer choose: %c |\n", computerMove);
     writeText(out, " --------------------\n\n");
 }
 
@@ -106,8 +98,8 @@ void scoreRound(Output& out, char computerMove, char playerMove, Match& match)
 void writeScore(Output& out, const Match& match)
 {
     writeText(out, " -------------\n");
-    writeJoined(out, "| You: ", digitOf(match.playerScore), "      |\n");
-    writeJoined(out, "| Computer: ", digitOf(match.computerScore), " |\n");
+    writeFormatted(out, "| You: %d      |\n", match.playerScore);
+    writeFormatted(out, "| Computer: %d |\n", match.computerScore);
     writeText(out, " -------------\n\n");
 }
 
@@ -142,8 +134,7 @@ void writeFinalScore(Output& out, const Match& match)
     writeText(out, " -----------------\n");
     writeText(out, "|  You | Computer |\n");
     writeText(out, "|------|----------|\n");
-    writeJoined(out, "|   ", digitOf(match.playerScore), "  |    ", digitOf(match.computerScore),
-                "     |\n");
+    writeFormatted(out, "|   %d  |    %d     |\n", match.playerScore, match.computerScore);
     writeText(out, " -----------------\n\n");
 }
 
@@ -164,25 +155,10 @@ void writeVerdict(Output& out, const Match& match)
     }
 }
 
-// "rps: WHAT: REASON", written in one call as a line printed at once would
-// be: standard error is unbuffered, and a line in pieces could be cut by
-// another writer's. No reason the system gives comes near the room here.
-void writeReason(Output& errors, const char* what, int error)
-{
-    const std::array<const char*, 4> pieces{"rps: ", what, ": ", std::strerror(error)};
-    std::array<char, 160> line{};
-    std::size_t used = 0;
-    for (const char* piece : pieces) {
-        for (; *piece != '\0' && used + 2 < line.size(); ++piece) {
-            line[used++] = *piece;
-        }
-    }
-    line[used] = '\n';
-    writeText(errors, line.data());
-}
-
-// One line on standard error, for the first thing that stopped the match.
-// Should that line fail too, there is nowhere left to say so.
+// One line on standard error, for the first thing that stopped the match,
+// written in one call so that another program's output on the same
+// unbuffered stream cannot cut it in two. Should that line fail too, there
+// is nowhere left to say so.
 void reportStop(Stop stop, const Input& in, Output& out, std::FILE* err)
 {
     if (stop == Stop::inputEnded || stop == Stop::readFailed) {
@@ -198,10 +174,10 @@ void reportStop(Stop stop, const Input& in, Output& out, std::FILE* err)
         writeText(errors, "rps: input ended before the match was over\n");
         break;
     case Stop::readFailed:
-        writeReason(errors, "read error", in.error);
+        writeFormatted(errors, "rps: read error: %s\n", std::strerror(in.error));
         break;
     case Stop::writeFailed:
-        writeReason(errors, "write error", out.error);
+        writeFormatted(errors, "rps: write error: %s\n", std::strerror(out.error));
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #if defined(_WIN32)
+#include "console_api.h"
 #include "scratch_file.h"
 #include "text_compare.h"
 
