@@ -38,7 +38,7 @@ TEST_P(ReadEntryTest, TakesTheEntryAndWhatGoesWithIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Entries, ReadEntryTest,
+    Reader, ReadEntryTest,
     testing::Values(
         EntryCase{"Rock", "1\n2\n", 1, "2\n"}, EntryCase{"Paper", "2\n", 2, ""},
         EntryCase{"ScissorsAtTheEndOfTheInput", "3", 3, ""},

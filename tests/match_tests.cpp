@@ -109,7 +109,7 @@ TEST(Match, TranscriptPiecesAgreeWithTheWrittenOutMatch)
 
 // A window of the game's own is held open once all is said, the reason for an
 // unfinished match included.
-TEST(Program, HoldsTheWindowOnceTheMatchIsOver)
+TEST(MatchThenHold, HoldsTheWindowOnceTheMatchIsOver)
 {
     const Outcome played = play("1\n2\n3\n", {0, 0, 0}, true);
     EXPECT_EQ(played.status, 0);
