@@ -1,6 +1,8 @@
 # The release's version and date agree in every paper that names them: the
-# build's own version, CHANGELOG.md, debian/changelog and the RPM spec.
-# Run as: cmake -DSOURCE_DIR=... -DVERSION=... -DDATE=YYYY-MM-DD -P check_release_papers.cmake
+# build's own version, CHANGELOG.md, debian/changelog and the RPM spec; and
+# the scripts' helper reads the build's version.
+# Run as: cmake -DSOURCE_DIR=... -DVERSION=... -DDATE=YYYY-MM-DD [-DSHELL=sh]
+#     -P check_release_papers.cmake
 
 set(failures "")
 macro(expect what found)
@@ -8,6 +10,12 @@ macro(expect what found)
         string(APPEND failures "\n  ${ARGN}: \"${found}\", not \"${what}\"")
     endif()
 endmacro()
+
+if(SHELL)
+    execute_process(COMMAND ${SHELL} "${SOURCE_DIR}/scripts/version" OUTPUT_VARIABLE version
+        OUTPUT_STRIP_TRAILING_WHITESPACE TIMEOUT 10)
+    expect("${VERSION}" "${version}" "scripts/version")
+endif()
 
 # The newest release of each changelog is its first entry.
 file(STRINGS "${SOURCE_DIR}/CHANGELOG.md" heading REGEX "^## \\[[0-9]" LIMIT_COUNT 1)
