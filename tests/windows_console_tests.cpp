@@ -246,19 +246,15 @@ std::string matchOnScreen(const std::string& entries, const std::string& screen,
     if (rounds.size() != entries.size()) {
         return "(a match of " + std::to_string(entries.size()) + " rounds)";
     }
-    std::string text = transcript::banner;
-    for (std::size_t i = 0; i < rounds.size(); ++i) {
-        const transcript::Round& r = rounds[i];
-        text += transcript::roundOpening();
-        if (echoed) {
-            text += std::string(1, entries[i]) + "\n";
+    std::string text = transcript::wholeMatch(rounds, transcript::verdictOf(rounds.back()));
+    if (echoed) {
+        // Each entry behind its prompt, with the Enter's line feed.
+        std::size_t at = 0;
+        for (const char entry : entries) {
+            at = text.find(transcript::prompt, at) + transcript::prompt.size();
+            text.insert(at, std::string{entry, '\n'});
         }
-        text += transcript::roundClosing(r.player, r.computer, r.outcome, r.playerScore,
-                                         r.computerScore);
     }
-    const transcript::Round& last = rounds.back();
-    text +=
-        transcript::finalScore(last.playerScore, last.computerScore) + transcript::verdictOf(last);
     return withTabsExpanded(text);
 }
 
