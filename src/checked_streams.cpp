@@ -27,11 +27,16 @@ template <typename Call> void attempt(Output& out, Call call)
 
 }  // namespace
 
+// A stream may give more after a failed read, but not what the player
+// typed: a byte of it is lost. So the first failure ends the reading.
 int readByte(Input& in)
 {
+    if (in.error != 0) {
+        return EOF;
+    }
     errno = 0;
     const int c = std::getc(in.stream);
-    if (c == EOF && std::ferror(in.stream) != 0 && in.error == 0) {
+    if (c == EOF && std::ferror(in.stream) != 0) {
         in.error = errorOfFailedCall();
     }
     return c;

@@ -17,7 +17,8 @@ struct Output {
     int error = 0;
 };
 
-// The next byte, or EOF when the input has ended or a read failed.
+// The next byte, or EOF when the input has ended or a read has failed, now
+// or before.
 int readByte(Input& in);
 
 // Once a write has failed nothing more is written, so that the reason kept

@@ -53,6 +53,10 @@ int readEntry(Input& in)
             value = value * 10 + (c - '0');
         }
     }
+    // A failed read may have cut the number short, so it is not played.
+    if (in.error != 0) {
+        return noEntry;
+    }
     // c is now the character behind the number, already read and so discarded.
     if (negative || value < firstEntry || value > lastEntry) {
         return refuseRestOfLine(in, c);

@@ -1,16 +1,14 @@
 #!/bin/sh
-# Checks that every compile and the link of a target carry each hardening flag
+# Checks that every compile and the link of a build carry each hardening flag
 # that Debian's own packages get (dpkg-buildflags with hardening=+all), but
-# those that serve debugging and reproducible builds.
-#   check_hardening.sh NINJA BUILD_DIR TARGET
+# those that serve debugging and reproducible builds. Reads the build's
+# commands, the link last, as `ninja -t commands TARGET` prints them.
+#   ninja -C BUILD_DIR -t commands TARGET | check_hardening.sh
 set -eu
-ninja=$1
-dir=$2
-target=$3
-commands=$("$ninja" -C "$dir" -t commands "$target")
+commands=$(cat)
 compiles=$(printf '%s\n' "$commands" | grep -e ' -c ' || true)
 link=$(printf '%s\n' "$commands" | tail -n 1)
-[ -n "$compiles" ] || { echo "no compile command for $target"; exit 1; }
+[ -n "$compiles" ] || { echo "no compile command"; exit 1; }
 
 missing=0
 need() { # need FLAG LINE NAME; a higher level of fortification serves as well
@@ -41,10 +39,13 @@ for kind in CPPFLAGS CXXFLAGS LDFLAGS; do
         if [ "$kind" = LDFLAGS ]; then
             need "$flag" "$link" "the link"
         else
-            printf '%s\n' "$compiles" | while IFS= read -r line; do
+            # Fed from a here-document, the loop runs in this shell, which
+            # keeps what need() finds.
+            while IFS= read -r line; do
                 need "$flag" "$line" "a compile"
-                [ "$missing" -eq 0 ] || exit 1
-            done || missing=1
+            done <<LINES
+$compiles
+LINES
         fi
     done
 done

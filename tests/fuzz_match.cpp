@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the player's side of a match and checks that the
 // match either runs to its verdict or stops cleanly at the end of the input.
 
+#include "fuzz_match.h"
+
 #include "rps.h"
 
 #include <cstddef>
@@ -13,6 +15,7 @@
 namespace {
 
 std::size_t picksTaken = 0;
+std::size_t inputsChecked = 0;
 
 int cyclingPick(int n)
 {
@@ -89,5 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::free(outText);
     std::free(errText);
+    ++inputsChecked;
     return 0;
+}
+
+std::size_t fuzzInputsChecked()
+{
+    return inputsChecked;
 }

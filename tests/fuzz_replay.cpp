@@ -3,6 +3,8 @@
 // are checked by the ordinary suite with any compiler. A folder stands for
 // the files in it; the target stops the program on the first broken input.
 
+#include "fuzz_match.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +14,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -56,6 +56,11 @@ int main(int argc, char** argv)
         (void)std::printf("%s: %zu bytes\n", file.string().c_str(), bytes.size());
         (void)std::fflush(stdout);
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    }
+    if (fuzzInputsChecked() != files.size()) {
+        (void)std::fprintf(stderr, "fuzz_replay: the target checked %zu of %zu inputs\n",
+                           fuzzInputsChecked(), files.size());
+        return 1;
     }
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "failing_streams.h"
 #include "rps.h"
 #include "scratch_file.h"
 #include "text_compare.h"
@@ -9,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -239,8 +242,15 @@ INSTANTIATE_TEST_SUITE_P(
                     InputCase{"TwoSigns", "++1\n1\n2\n3\n", 1, 1},
                     InputCase{"SignsOfBothKinds", "+-1\n1\n2\n3\n", 1, 1},
                     InputCase{"SignApartFromItsNumber", "- 1\n1\n2\n3\n", 1, 1},
+                    InputCase{"PlusApartFromItsNumber", "+ 1\n1\n2\n3\n", 1, 1},
                     InputCase{"NulByte", std::string("\0\n1\n2\n3\n", 8), 1, 1},
                     InputCase{"NonAsciiBytes", "\xc3\xa9\xff\n1\n2\n3\n", 1, 1},
+                    // A byte of all ones, which a char would turn into EOF.
+                    InputCase{"ByteFFFirstOnALine", "\xff\n1\n2\n3\n", 1, 1},
+                    InputCase{"ByteOrderMarkBeforeTheFirstMove",
+                              "\xef\xbb\xbf"
+                              "1\n1\n2\n3\n",
+                              1, 1},
                     InputCase{"SeveralInARow", "x\n9\n\n-3\n1\n2\n3\n", 1, 3},
                     InputCase{"CarriageReturnLineEnds", "7\r\n1\r\n2\r\n3\r\n", 1, 1},
                     InputCase{"CarriageReturnInsideARefusedLine", "x\r1\n1\n2\n3\n", 1, 1},
@@ -255,6 +265,11 @@ INSTANTIATE_TEST_SUITE_P(
                               "1\n\x1f"
                               "1\n1\n2\n3\n",
                               1, 3},
+                    InputCase{"BytesJustAboveTheBlanks",
+                              "!1\n\x7f"
+                              "1\n1\n2\n3\n",
+                              1, 2},
+                    InputCase{"BytesBesideTheDigitsBefore", "/1\n:1\n1\n2\n3\n", 1, 2},
                     // A refused entry takes the whole of its line with it.
                     InputCase{"ZeroThenAMoveOnTheSameLine", "0 3\n1\n2\n3\n", 1, 1},
                     InputCase{"ZeroThenLetters", "0xy\n1\n2\n3\n", 1, 1},
@@ -263,6 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // The one character behind a number goes with it, whatever it is.
                     InputCase{"LetterRightBehindTheNumber", "1x\n2y\n3z\n", 1, 0},
                     InputCase{"CommasBetweenEntries", "1,2,3\n", 1, 0},
+                    InputCase{"BytesBesideTheDigitsBetweenEntries", "1/2:3\n", 1, 0},
                     InputCase{"DecimalPoint", "1.5\n2\n3\n", 2, 1},
                     InputCase{"SecondCharacterAfterANumber", "1xy\n2\n3\n", 2, 1}),
     [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
@@ -310,108 +326,55 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
 
 #if defined(__GLIBC__)
-// Streams that fail part-way, as a device or a closed pipe does. glibc lets
-// a stream run on functions of the test's own. Each fixture's error number
-// may be 0: the call fails and leaves errno as it was.
-
-// Serves `text`, leaving errno as stdio's terminal check leaves it, then
-// fails every read: with the next of `errors` each time, the last repeating.
-struct FailingInput {
-    std::string text;
-    std::vector<int> errors;
-    std::size_t taken = 0;
-    std::size_t failures = 0;
-};
-
-ssize_t readThenFail(void* cookie, char* buffer, std::size_t size)
-{
-    auto& input = *static_cast<FailingInput*>(cookie);
-    if (input.taken == input.text.size()) {
-        const int error = input.errors.at(std::min(input.failures++, input.errors.size() - 1));
-        if (error != 0) {
-            errno = error;
-        }
-        return -1;
-    }
-    const std::size_t n = std::min(size, input.text.size() - input.taken);
-    std::copy_n(input.text.data() + input.taken, n, buffer);
-    input.taken += n;
-    errno = ENOTTY;
-    return static_cast<ssize_t>(n);
-}
-
-// Takes `room` bytes, then fails with `error`, as a full disk does; glibc
-// counts a short write to such a stream as failed, so the one that fills the
-// room fails too. One that `recovers` takes every write after that one.
-struct LimitedOutput {
-    std::size_t room;
-    int error = ENOSPC;
-    bool recovers = false;
-    std::string written;
-    bool failed = false;
-};
-
-ssize_t writeWithinRoom(void* cookie, const char* data, std::size_t size)
-{
-    auto& output = *static_cast<LimitedOutput*>(cookie);
-    if (output.failed && output.recovers) {
-        output.written.append(data, size);
-        return static_cast<ssize_t>(size);
-    }
-    const std::size_t n = output.failed ? 0 : std::min(size, output.room - output.written.size());
-    output.written.append(data, n);
-    if (n < size) {
-        output.failed = true;
-        if (output.error != 0) {
-            errno = output.error;
-        }
-    }
-    return n == 0 ? -1 : static_cast<ssize_t>(n);
-}
+using namespace failing_streams;
 
 struct Failed {
     std::string written;
     std::string err;
     int status;
+    std::vector<Call> calls;
 };
 
-// Plays a match against rock on these streams. errno is left as stdio's
-// terminal check leaves it, which must never be taken for a reason.
-Failed playOnFailingStreams(FailingInput& input, LimitedOutput& output, int buffering)
+// Plays a match against rock on these streams, and takes what the output
+// holds before the test's own close could flush anything more into it.
+Failed playOnFailingStreams(FailingStreams& streams, int buffering)
 {
     pinPicks({0, 0, 0});
-    std::FILE* in = input.errors.empty()
-                        ? streamHolding(input.text)
-                        : fopencookie(&input, "r", {readThenFail, nullptr, nullptr, nullptr});
-    std::FILE* out = fopencookie(&output, "w", {nullptr, writeWithinRoom, nullptr, nullptr});
+    std::FILE* in = scriptedInput(streams);
+    std::FILE* out = limitedOutput(streams);
     std::FILE* err = scratchFile();
     if (in == nullptr || out == nullptr || err == nullptr ||
         std::setvbuf(out, nullptr, buffering, std::size_t{1} << 16) != 0) {
         closeStreams({in, out, err});
         ADD_FAILURE() << "the test's streams cannot be made";
-        return {"", "", -1};
+        return {"", "", -1, {}};
     }
     errno = ENOTTY;
     const int status = playMatch(Console{in, out, err}, pinnedPick);
-    const std::string message = readAll(err);
+    Failed failed{streams.output.written, readAll(err), status, streams.calls};
     closeStreams({in, out, err});
-    return {output.written, message, status};
+    return failed;
+}
+
+Failed playOnFailingStreams(std::vector<Read> reads, LimitedOutput output, int buffering = _IOFBF)
+{
+    FailingStreams streams{{std::move(reads)}, std::move(output), {}};
+    return playOnFailingStreams(streams, buffering);
 }
 
 std::string readError(int error)
 {
-    return std::string("rps: read error: ") + std::strerror(error) + "\n";
+    return std::string("rps: read error: ") + std::strerror(error == 0 ? EIO : error) + "\n";
 }
 
 std::string writeError(int error)
 {
-    return std::string("rps: write error: ") + std::strerror(error) + "\n";
+    return std::string("rps: write error: ") + std::strerror(error == 0 ? EIO : error) + "\n";
 }
 
 struct FailureCase {
     const char* name;
-    std::string input;
-    std::vector<int> readErrors;  // none: the input ends
+    std::vector<Read> reads;
     std::size_t room;
     std::string out;
     std::string err;
@@ -429,17 +392,15 @@ class FailureTest : public testing::TestWithParam<FailureCase> {};
 TEST_P(FailureTest, StopsAtTheFirstFailureAndNamesIt)
 {
     const FailureCase& c = GetParam();
-    FailingInput input{c.input, c.readErrors, 0, 0};
-    LimitedOutput output{c.room, c.writeError, false, {}, false};
-    const Failed failed = playOnFailingStreams(input, output, _IOFBF);
+    const Failed failed = playOnFailingStreams(c.reads, outputWithRoom(c.room, c.writeError));
     EXPECT_SAME_TEXT(failed.written, c.out);
     EXPECT_SAME_TEXT(failed.err, c.err);
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(pickArguments.size(), c.picks);
+    EXPECT_EQ(afterFirstFailure(failed.calls).reads, 0U);
 }
 
 const std::string ended = "rps: input ended before the match was over\n";
-constexpr std::size_t plenty = 1 << 20;
 const std::string refusedForEver = [] {
     std::string text;
     for (int i = 0; i < 10000; ++i) {
@@ -455,71 +416,72 @@ const std::string& rockMatch = transcript::rockMatch;
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailureTest,
     testing::Values(
-        FailureCase{"InputEndsAtTheFirstPrompt", "", {}, plenty, firstPrompt + "\n", ended, 0},
+        FailureCase{"InputEndsAtTheFirstPrompt", {}, plenty, firstPrompt + "\n", ended, 0},
+        FailureCase{"ReadFailsAtTheFirstPrompt",
+                    {failure(EIO)},
+                    plenty,
+                    firstPrompt + "\n",
+                    readError(EIO),
+                    0},
         FailureCase{
-            "ReadFailsAtTheFirstPrompt", "", {EIO}, plenty, firstPrompt + "\n", readError(EIO), 0},
-        FailureCase{
-            "ReadFailsWithoutAReason", "", {0}, plenty, firstPrompt + "\n", readError(EIO), 0},
+            "ReadFailsWithoutAReason", {failure(0)}, plenty, firstPrompt + "\n", readError(EIO), 0},
         FailureCase{"WriteFailsAtTheFirstPrompt",
-                    "1\n2\n3\n",
-                    {},
+                    {{"1\n2\n3\n"}},
                     20,
                     firstPrompt.substr(0, 20),
                     writeError(ENOSPC),
                     0},
         FailureCase{"WriteFailsWithoutAReason",
-                    "1\n2\n3\n",
-                    {},
+                    {{"1\n2\n3\n"}},
                     20,
                     firstPrompt.substr(0, 20),
                     writeError(EIO),
                     0,
                     0},
-        FailureCase{"InputEndsAfterARound", "1\n", {}, plenty, afterOneRound + "\n", ended, 1},
-        FailureCase{
-            "ReadFailsAfterARound", "1\n", {EIO}, plenty, afterOneRound + "\n", readError(EIO), 1},
-        // The entry before the failed read is played; the next read fails otherwise.
-        FailureCase{"ReadFailsBehindAnEntryThenOtherwise",
-                    "1",
-                    {EIO, EBADF},
+        FailureCase{"InputEndsAfterARound", {{"1\n"}}, plenty, afterOneRound + "\n", ended, 1},
+        FailureCase{"ReadFailsAfterARound",
+                    {{"1\n"}, failure(EIO)},
                     plenty,
                     afterOneRound + "\n",
                     readError(EIO),
                     1},
+        // The entry in front of the failed read is not played, whatever the
+        // next reads would give; the first failure is the one named.
+        FailureCase{"ReadFailsBehindAnEntryThenOtherwise",
+                    {{"1"}, failure(EIO), failure(EBADF)},
+                    plenty,
+                    firstPrompt + "\n",
+                    readError(EIO),
+                    0},
         FailureCase{"WriteFailsAfterARound",
-                    "1\n2\n3\n",
-                    {},
+                    {{"1\n2\n3\n"}},
                     afterOneRound.size() - 1,
                     afterOneRound.substr(0, afterOneRound.size() - 1),
                     writeError(ENOSPC),
                     1},
         FailureCase{"WriteFailsAtTheLastFlush",
-                    "1\n2\n3\n",
-                    {},
+                    {{"1\n2\n3\n"}},
                     rockMatch.size() - 1,
                     rockMatch.substr(0, rockMatch.size() - 1),
                     writeError(ENOSPC),
                     3},
         // A line cut short by the end is still refused; a failed read stops at once.
         FailureCase{
-            "InputEndsInsideARefusedLine", "five", {}, plenty, afterRefusal + "\n", ended, 0},
+            "InputEndsInsideARefusedLine", {{"five"}}, plenty, afterRefusal + "\n", ended, 0},
         FailureCase{"ReadFailsInsideARefusedLine",
-                    "five",
-                    {EIO},
+                    {{"five"}, failure(EIO)},
                     plenty,
                     firstPrompt + "\n",
                     readError(EIO),
                     0},
         FailureCase{"ReadFailsWithoutAReasonInsideARefusedLine",
-                    "five",
-                    {0},
+                    {{"five"}, failure(0)},
                     plenty,
                     firstPrompt + "\n",
                     readError(EIO),
                     0},
         FailureCase{"WriteFailsInsideEndlessRefusedLines",
-                    refusedForEver,
-                    {},
+                    {{refusedForEver}},
                     afterRefusal.size() + 3,
                     (afterRefusal + transcript::refusal).substr(0, afterRefusal.size() + 3),
                     writeError(ENOSPC),
@@ -527,20 +489,70 @@ INSTANTIATE_TEST_SUITE_P(
         // The line feed behind the last prompt cannot be written either: what
         // stopped the match came first.
         FailureCase{"InputEndsWhileTheOutputIsFull",
-                    "1\n",
-                    {},
+                    {{"1\n"}},
                     afterOneRound.size(),
                     afterOneRound,
                     ended,
                     1},
         FailureCase{"ReadFailsWhileTheOutputIsFull",
-                    "1\n",
-                    {EIO},
+                    {{"1\n"}, failure(EIO)},
                     afterOneRound.size(),
                     afterOneRound,
                     readError(EIO),
                     1}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// A read that fails once, after which the input gives more: a stream that
+// recovers, or a non-blocking one that had nothing yet.
+struct RecoveryCase {
+    const char* name;
+    std::string before;
+    std::string after;
+    std::string out;
+    std::size_t picks;
+};
+
+void PrintTo(const RecoveryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReadRecoveryTest : public testing::TestWithParam<std::tuple<RecoveryCase, int>> {};
+
+TEST_P(ReadRecoveryTest, NothingAfterTheFailureIsPlayed)
+{
+    const auto& [c, error] = GetParam();
+    const Failed failed =
+        playOnFailingStreams({{c.before}, failure(error), {c.after}}, outputWithRoom(plenty));
+    EXPECT_SAME_TEXT(failed.written, c.out);
+    EXPECT_SAME_TEXT(failed.err, readError(error));
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(pickArguments.size(), c.picks);
+    EXPECT_EQ(afterFirstFailure(failed.calls).reads, 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ReadRecoveryTest,
+    testing::Combine(
+        testing::Values(
+            RecoveryCase{"BehindANumberThenTheRestOfTheMatch", "1", "\n2\n3\n", firstPrompt + "\n",
+                         0},
+            // Played on, its two halves would make two moves.
+            RecoveryCase{"InsideANumber", "2", "3\n1\n", firstPrompt + "\n", 0},
+            RecoveryCase{"BehindANumberThenARefusedLine", "1", "x\n", firstPrompt + "\n", 0},
+            RecoveryCase{"BehindANumberThenTheEnd", "1", "", firstPrompt + "\n", 0},
+            RecoveryCase{"BehindTheSecondNumber", "1\n2", "\n3\n", afterOneRound + "\n", 1},
+            RecoveryCase{"AtTheStartOfALine", "1\n", "2\n3\n", afterOneRound + "\n", 1},
+            RecoveryCase{"InsideARefusedLineThenTheRestOfTheMatch", "x", "\n1\n2\n3\n",
+                         firstPrompt + "\n", 0},
+            RecoveryCase{"BehindASign", "+", "1\n2\n3\n", firstPrompt + "\n", 0}),
+        testing::Values(EIO, EINTR, EAGAIN)),
+    [](const testing::TestParamInfo<std::tuple<RecoveryCase, int>>& info) {
+        const int error = std::get<1>(info.param);
+        return std::string(std::get<0>(info.param).name) + (error == EIO     ? "_EIO"
+                                                            : error == EINTR ? "_EINTR"
+                                                                             : "_EAGAIN");
+    });
 
 // Where the output fails, as any kind of buffering meets it.
 struct WriteFailureCase {
@@ -562,12 +574,12 @@ class WriteFailureTest : public testing::TestWithParam<WriteFailureCase> {};
 TEST_P(WriteFailureTest, WritesNothingAfterTheFirstFailure)
 {
     const WriteFailureCase& c = GetParam();
-    FailingInput input{"1\n2\n3\n", {}, 0, 0};
-    LimitedOutput output{c.room, ENOSPC, c.recovers, {}, false};
-    const Failed failed = playOnFailingStreams(input, output, c.buffering);
+    const Failed failed = playOnFailingStreams(
+        {{"1\n2\n3\n"}}, outputWithRoom(c.room, ENOSPC, c.recovers), c.buffering);
     EXPECT_SAME_TEXT(failed.written, rockMatch.substr(0, c.room));
     EXPECT_SAME_TEXT(failed.err, writeError(ENOSPC));
     EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(afterFirstFailure(failed.calls).calls, 0U);
     std::size_t promptsShown = 0;
     for (std::size_t at = rockMatch.find(transcript::prompt);
          at != std::string::npos && at + transcript::prompt.size() <= c.room;
@@ -600,6 +612,140 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFailureCase{"UnbufferedInAScoreRowThenRecovers", _IONBF, true, inComputerScore},
         WriteFailureCase{"UnbufferedAtTheLastByte", _IONBF, false, rockMatch.size() - 1}),
     [](const testing::TestParamInfo<WriteFailureCase>& info) { return info.param.name; });
+
+// Every read and every write of a few matches made to fail in turn, once or
+// from then on, with the input given a byte a read. The outcome must be the
+// match as it would have gone up to the failure and no further: the same
+// transcript to that point, the failure named, status 1, and nothing read
+// after it; after a failed write, nothing written either.
+struct SweptMatch {
+    const char* name;
+    std::string input;
+};
+
+const SweptMatch sweptMatches[] = {
+    {"a whole match", "1\n2\n3\n"}, {"a refused entry", "x\n1\n2\n3\n"}, {"an early end", "1\n"}};
+
+std::vector<Read> byteByByte(const std::string& input)
+{
+    std::vector<Read> reads;
+    for (const char c : input) {
+        reads.push_back({std::string(1, c)});
+    }
+    reads.push_back({});  // the end
+    return reads;
+}
+
+// The same reads with the one numbered `at` failing, once or from then on.
+std::vector<Read> failingAt(std::vector<Read> reads, std::size_t at, int error, bool forEver)
+{
+    if (forEver) {
+        reads.resize(at);
+    }
+    reads.insert(reads.begin() + static_cast<std::ptrdiff_t>(at), failure(error));
+    return reads;
+}
+
+std::vector<Call> callsOfKind(const std::vector<Call>& calls, bool reads)
+{
+    std::vector<Call> kind;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(kind),
+                 [reads](const Call& call) { return call.read == reads; });
+    return kind;
+}
+
+// Whether the input had ended when the program made the write numbered `at`.
+bool endedBeforeWrite(const std::vector<Call>& calls, std::size_t at)
+{
+    std::size_t writes = 0;
+    for (const Call& call : calls) {
+        if (call.ended) {
+            return true;
+        }
+        if (!call.read && writes++ == at) {
+            return false;
+        }
+    }
+    return false;
+}
+
+std::size_t roundsIn(const std::string& out)
+{
+    std::size_t rounds = 0;
+    for (std::size_t at = out.find("\tComputer's turn\n"); at != std::string::npos;
+         at = out.find("\tComputer's turn\n", at + 1)) {
+        ++rounds;
+    }
+    return rounds;
+}
+
+TEST(FailureSweep, EachReadFailingStopsTheMatchThere)
+{
+    for (const SweptMatch& match : sweptMatches) {
+        const Failed clean =
+            playOnFailingStreams(byteByByte(match.input), outputWithRoom(plenty), _IOLBF);
+        const std::vector<Call> reads = callsOfKind(clean.calls, true);
+        for (const int error : {EIO, EINTR, EAGAIN}) {
+            for (std::size_t at = 0; at < reads.size(); ++at) {
+                for (const bool forEver : {false, true}) {
+                    SCOPED_TRACE(std::string(match.name) + ", read " + std::to_string(at) +
+                                 " failing with " + std::strerror(error) +
+                                 (forEver ? " from then on" : " once"));
+                    const Failed failed =
+                        playOnFailingStreams(failingAt(byteByByte(match.input), at, error, forEver),
+                                             outputWithRoom(plenty), _IOLBF);
+                    EXPECT_SAME_TEXT(failed.written,
+                                     clean.written.substr(0, reads[at].written) + "\n");
+                    EXPECT_SAME_TEXT(failed.err, readError(error));
+                    EXPECT_EQ(failed.status, 1);
+                    EXPECT_EQ(afterFirstFailure(failed.calls).reads, 0U);
+                    EXPECT_EQ(pickArguments.size(), roundsIn(failed.written));
+                }
+            }
+            // A failure past the reads that the match makes changes nothing.
+            const Failed unneeded =
+                playOnFailingStreams(failingAt(byteByByte(match.input), reads.size(), error, false),
+                                     outputWithRoom(plenty), _IOLBF);
+            EXPECT_SAME_TEXT(unneeded.written, clean.written) << match.name;
+            EXPECT_EQ(unneeded.status, clean.status) << match.name;
+        }
+    }
+}
+
+TEST(FailureSweep, EachWriteFailingStopsTheMatchThere)
+{
+    for (const SweptMatch& match : sweptMatches) {
+        for (const int buffering : {_IOFBF, _IOLBF, _IONBF}) {
+            const Failed clean =
+                playOnFailingStreams(byteByByte(match.input), outputWithRoom(plenty), buffering);
+            const std::vector<Call> writes = callsOfKind(clean.calls, false);
+            for (std::size_t at = 0; at <= writes.size(); ++at) {
+                for (const bool recovers : {true, false}) {
+                    SCOPED_TRACE(std::string(match.name) + ", buffering " +
+                                 std::to_string(buffering) + ", write " + std::to_string(at) +
+                                 (recovers ? " failing once" : " failing from then on"));
+                    LimitedOutput output = outputWithRoom(plenty, EPIPE, recovers);
+                    output.failingCall = at;
+                    const Failed failed =
+                        playOnFailingStreams(byteByByte(match.input), output, buffering);
+                    if (at == writes.size()) {
+                        // A write the match never makes.
+                        EXPECT_SAME_TEXT(failed.written, clean.written);
+                        EXPECT_SAME_TEXT(failed.err, clean.err);
+                        EXPECT_EQ(failed.status, clean.status);
+                        continue;
+                    }
+                    EXPECT_SAME_TEXT(failed.written, clean.written.substr(0, writes[at].written));
+                    // The end of the input, when it came first, is what stopped the match.
+                    EXPECT_SAME_TEXT(failed.err,
+                                     endedBeforeWrite(clean.calls, at) ? ended : writeError(EPIPE));
+                    EXPECT_EQ(failed.status, 1);
+                    EXPECT_EQ(afterFirstFailure(failed.calls).calls, 0U);
+                }
+            }
+        }
+    }
+}
 #endif
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -95,6 +96,7 @@ public:
     ~Fd() { reset(); }
     [[nodiscard]] int get() const { return fd_; }
     [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
+    [[nodiscard]] int release() { return std::exchange(fd_, -1); }
     void reset(int fd = -1)
     {
         if (fd_ >= 0) {
@@ -228,9 +230,13 @@ struct Launch {
     // starts from this process's.
     std::size_t leadCopies = 0;
     std::string leadPiece{};
-    // The reader of the output goes away once the program has written, and
-    // the program ignores SIGPIPE, as under many process supervisors.
+    // The reader of the output goes away once the program has written.
     bool readerLeaves = false;
+    // The program ignores SIGPIPE, as under many process supervisors.
+    bool sigpipeIgnored = false;
+    // The input is all in a non-blocking pipe before the program starts, and
+    // the pipe stays open: a read past it fails with EAGAIN.
+    bool nonBlockingInput = false;
     // Standard error is the same pipe as standard output, as with 2>&1.
     bool errorsWithOutput = false;
 };
@@ -314,16 +320,24 @@ void run(const Launch& launch, ProgramRun& result)
     }
     posix_spawn_file_actions_adddup2(
         actions.get(), launch.errorsWithOutput ? out.writeEnd.get() : err.writeEnd.get(), 2);
+    Fd heldOpen;
+    if (launch.nonBlockingInput) {
+        const std::string& input = launch.input.value_or("");
+        ASSERT_EQ(write(in.writeEnd.get(), input.data(), input.size()),
+                  static_cast<ssize_t>(input.size()));
+        ASSERT_EQ(fcntl(in.readEnd.get(), F_SETFL, O_NONBLOCK), 0) << std::strerror(errno);
+        heldOpen.reset(in.writeEnd.release());
+    }
     Environment environment(launch.computerPick);
     Child child;
-    ASSERT_NO_FATAL_FAILURE(spawnProgram(actions, environment, child, launch.readerLeaves));
+    ASSERT_NO_FATAL_FAILURE(spawnProgram(actions, environment, child, launch.sigpipeIgnored));
     in.readEnd.reset();
     out.writeEnd.reset();
     err.writeEnd.reset();
     fcntl(in.writeEnd.get(), F_SETFL, O_NONBLOCK);
 
     InputFeed feed(launch);
-    if (feed.done()) {
+    if (feed.done() || launch.nonBlockingInput) {
         in.writeEnd.reset();
     }
     Fd* sources[2] = {&out.readEnd, &err.readEnd};
@@ -364,7 +378,7 @@ void run(const Launch& launch, ProgramRun& result)
     rusage usage{};
     result.status = exitStatus(child.wait(&usage));
     result.peakKiB = usage.ru_maxrss;
-    result.inputLeft = feed.left();
+    result.inputLeft = launch.nonBlockingInput ? 0 : feed.left();
 }
 
 const std::string& drawn = transcript::drawnRound;
@@ -497,19 +511,54 @@ TEST(Program, FailsWhenTheOutputCannotBeWritten)
 // past the failed write would take them all.
 constexpr std::size_t endless = std::size_t{1} << 21;
 
-// The output fails part-way through refused input, once its reader has gone,
-// with SIGPIPE ignored; the program reads no more.
-TEST(Program, StopsRefusedInputAtOnceWhenTheOutputCannotBeWritten)
+struct ReaderGoneCase {
+    const char* name;
+    bool sigpipeIgnored;
+    std::string err;
+    int status;
+};
+
+void PrintTo(const ReaderGoneCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class ReaderGoneTest : public testing::TestWithParam<ReaderGoneCase> {};
+
+// The output's reader goes away part-way through refused input; the program
+// reads no more, whether the signal or the failed write stops it.
+TEST_P(ReaderGoneTest, StopsRefusedInputAtOnce)
+{
+    const ReaderGoneCase& c = GetParam();
     Launch launch{"", rock};
     launch.leadCopies = endless;
     launch.leadPiece = "y\n";
     launch.readerLeaves = true;
+    launch.sigpipeIgnored = c.sigpipeIgnored;
     ProgramRun r;
     ASSERT_NO_FATAL_FAILURE(run(launch, r));
-    EXPECT_SAME_TEXT(r.err, "rps: write error: Broken pipe\n");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_SAME_TEXT(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
     EXPECT_GT(r.inputLeft, endless);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, ReaderGoneTest,
+    testing::Values(ReaderGoneCase{"SigpipeIgnored", true, "rps: write error: Broken pipe\n", 1},
+                    ReaderGoneCase{"SigpipeAtItsDefault", false, "", 128 + SIGPIPE}),
+    [](const testing::TestParamInfo<ReaderGoneCase>& info) { return info.param.name; });
+
+// As a shell or a parent can leave it: the entry in front of the failed read
+// is not played, and the game waits for nothing more.
+TEST(Program, StopsAtTheFirstReadOfANonBlockingInputWithNothingInIt)
+{
+    Launch launch{"1", rock};
+    launch.nonBlockingInput = true;
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(run(launch, r));
+    EXPECT_SAME_TEXT(r.out, firstPrompt + "\n");
+    EXPECT_SAME_TEXT(r.err, "rps: read error: Resource temporarily unavailable\n");
+    EXPECT_EQ(r.status, 1);
 }
 
 // Far more output than a pipe holds comes back while the input is still being sent.
