@@ -11,9 +11,7 @@ needed=$(awk '
     tr ',' '\n' | sed 's/([^)]*)//g; s/<[^>]*>//g; s/^[ \t]*//; s/[ \t]*$//' | grep -v '^$' |
     sed 's/^debhelper-compat$/debhelper/'; echo build-essential)
 [ -n "$needed" ] || { echo "debian/control names no Build-Depends"; exit 1; }
-# The lists, every word of the assignments of build, test and dev.
-installed=$(sed -n '/^build="/,/^[a-z]*=.*"$/p; /^test="/,/"$/p; /^dev="/,/"$/p' \
-    "$source_dir/scripts/install-deps" | tr -d '"' | sed 's/^[a-z]*=//' | tr ' ' '\n' | grep -v '^$')
+installed=$(sh "$source_dir/scripts/install-deps" --dev --list)
 missing=0
 for package in $needed; do
     printf '%s\n' "$installed" | grep -qx "$package" || {
