@@ -1,7 +1,7 @@
-# Runs the cross-built Windows programs under Wine, in a prefix of the build's
-# own, made once before any test starts; quiet but for Wine's own errors
-# (other than those of windows, which have no display to show on), with no
-# Mono or Gecko offered.
+# Runs the cross-built Windows programs under Wine (through wine-run.sh), in a
+# prefix of the build's own, made once before any test starts; quiet but for
+# Wine's own errors (other than those of windows, which have no display to
+# show on).
 find_program(RPS_WINE NAMES wine wine64 REQUIRED)
 find_program(RPS_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine REQUIRED)
 
@@ -9,7 +9,6 @@ set(RPS_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(RPS_WINE_ENVIRONMENT
     ${CMAKE_COMMAND} -E env
     WINEPREFIX=${RPS_WINE_PREFIX}
-    WINEDLLOVERRIDES=mscoree,mshtml=
     WINEARCH=win64
     DISPLAY=)
 set(wine_run sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${RPS_WINE})

@@ -11,6 +11,12 @@
 # heap, placed at random, covers them and Wine stops at once with status 1.
 # Without address randomisation the layout is the same on every run.
 set -u
+# No Mono or Gecko offered. The menu entries and file types that Wine makes
+# for what it puts into its prefix go into the prefix too, not the user's home.
+WINEDLLOVERRIDES=mscoree,mshtml=
+XDG_DATA_HOME=${WINEPREFIX:?}/xdg-data
+XDG_CONFIG_HOME=$WINEPREFIX/xdg-config
+export WINEDLLOVERRIDES XDG_DATA_HOME XDG_CONFIG_HOME
 wine=$1
 shift
 out=$(mktemp) && err=$(mktemp) || exit 125

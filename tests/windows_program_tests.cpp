@@ -137,4 +137,43 @@ TEST(WindowsProgram, RefusesAnEntryAndSaysWhenTheInputEnds)
     EXPECT_EQ(r.status, 1U);
 }
 
+// A string of the version resource's US English table, empty when it has none.
+std::string versionString(const std::vector<char>& info, const wchar_t* name)
+{
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    if (VerQueryValueW(info.data(), path.c_str(), &value, &length) == 0 || length == 0) {
+        return {};
+    }
+    const std::wstring text(static_cast<const wchar_t*>(value), length - 1);
+    return {text.begin(), text.end()};
+}
+
+TEST(WindowsProgram, SaysWhatItIsInItsVersionResource)
+{
+    const std::wstring path = programPath();
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    ASSERT_NE(size, 0U) << "rps.exe has no version resource: " << GetLastError();
+    std::vector<char> info(size);
+    ASSERT_NE(GetFileVersionInfoW(path.c_str(), 0, size, info.data()), 0);
+    EXPECT_EQ(versionString(info, L"ProductName"), "rps");
+    EXPECT_EQ(versionString(info, L"ProductVersion"), RPS_VERSION);
+    EXPECT_EQ(versionString(info, L"FileVersion"), RPS_VERSION);
+    EXPECT_EQ(versionString(info, L"OriginalFilename"), "rps.exe");
+    EXPECT_EQ(versionString(info, L"LegalCopyright"), RPS_COPYRIGHT);
+
+    void* value = nullptr;
+    UINT length = 0;
+    ASSERT_NE(VerQueryValueW(info.data(), L"\\", &value, &length), 0);
+    ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+    const std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                                std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                                std::to_string(HIWORD(fixed->dwFileVersionLS));
+    EXPECT_EQ(numbers, RPS_VERSION);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+}
+
 }  // namespace
