@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks that every compile and the link of a build carry each hardening flag
 # that Debian's own packages get (dpkg-buildflags with hardening=+all), but
-# those that serve debugging and reproducible builds. Reads the build's
+# those that serve debugging, optimisation (Ubuntu's link-time optimisation
+# among them) and reproducible builds. Reads the build's
 # commands, the link last, as `ninja -t commands TARGET` prints them.
 #   ninja -C BUILD_DIR -t commands TARGET | check_hardening.sh
 set -eu
@@ -34,7 +35,7 @@ for kind in CPPFLAGS CXXFLAGS LDFLAGS; do
     for flag in $(env -u DEB_BUILD_OPTIONS DEB_BUILD_MAINT_OPTIONS=hardening=+all \
         dpkg-buildflags --get "$kind"); do
         case $flag in
-        -g | -O2 | -ffile-prefix-map=* | -Wdate-time) continue ;;
+        -g | -O2 | -flto=* | -ffat-lto-objects | -ffile-prefix-map=* | -Wdate-time) continue ;;
         esac
         if [ "$kind" = LDFLAGS ]; then
             need "$flag" "$link" "the link"
