@@ -1,8 +1,9 @@
 #!/bin/sh
 # Checks that every compile and the link of a build carry each hardening flag
-# that Debian's own packages get (dpkg-buildflags with hardening=+all), but
-# those that serve debugging, optimisation (Ubuntu's link-time optimisation
-# among them) and reproducible builds. Reads the build's
+# that the distribution's own packages get: what dpkg-buildflags gives with
+# hardening=+all and not with hardening=-all, so that its other flags
+# (debugging, optimisation, reproducible builds, and a vendor's own, such as
+# Ubuntu's frame pointers) are left out. Reads the build's
 # commands, the link last, as `ninja -t commands TARGET` prints them.
 #   ninja -C BUILD_DIR -t commands TARGET | check_hardening.sh
 set -eu
@@ -31,11 +32,14 @@ need() { # need FLAG LINE NAME; a higher level of fortification serves as well
         ;;
     esac
 }
+flags() { # flags KIND HARDENING
+    env -u DEB_BUILD_OPTIONS DEB_BUILD_MAINT_OPTIONS="hardening=$2" dpkg-buildflags --get "$1"
+}
 for kind in CPPFLAGS CXXFLAGS LDFLAGS; do
-    for flag in $(env -u DEB_BUILD_OPTIONS DEB_BUILD_MAINT_OPTIONS=hardening=+all \
-        dpkg-buildflags --get "$kind"); do
-        case $flag in
-        -g | -O2 | -flto=* | -ffat-lto-objects | -ffile-prefix-map=* | -Wdate-time) continue ;;
+    unhardened=" $(flags "$kind" -all) "
+    for flag in $(flags "$kind" +all); do
+        case $unhardened in
+        *" $flag "*) continue ;;
         esac
         if [ "$kind" = LDFLAGS ]; then
             need "$flag" "$link" "the link"
