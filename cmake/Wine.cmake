@@ -6,14 +6,9 @@ find_program(RPS_WINE NAMES wine wine64 REQUIRED)
 find_program(RPS_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine REQUIRED)
 
 set(RPS_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
-# The Wine server keeps its socket in a folder of the temporary folder's,
-# and leaves it there.
-set(RPS_WINE_TMPDIR ${CMAKE_BINARY_DIR}/wine-tmp)
-file(MAKE_DIRECTORY ${RPS_WINE_TMPDIR})
 set(RPS_WINE_ENVIRONMENT
     ${CMAKE_COMMAND} -E env
     WINEPREFIX=${RPS_WINE_PREFIX}
-    TMPDIR=${RPS_WINE_TMPDIR}
     WINEARCH=win64
     DISPLAY=)
 set(wine_run sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${RPS_WINE})
