@@ -537,6 +537,13 @@ TEST_P(ReaderGoneTest, StopsRefusedInputAtOnce)
     launch.sigpipeIgnored = c.sigpipeIgnored;
     ProgramRun r;
     ASSERT_NO_FATAL_FAILURE(run(launch, r));
+    // What the reader took before it went: the start of the answers.
+    std::string answers = firstPrompt;
+    while (answers.size() < r.out.size()) {
+        answers += transcript::refusal + transcript::prompt;
+    }
+    EXPECT_FALSE(r.out.empty());
+    EXPECT_SAME_TEXT(r.out, answers.substr(0, r.out.size()));
     EXPECT_SAME_TEXT(r.err, c.err);
     EXPECT_EQ(r.status, c.status);
     EXPECT_GT(r.inputLeft, endless);
