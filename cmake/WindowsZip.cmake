@@ -1,5 +1,5 @@
 # The Windows zip: one folder to unzip and play in, the program with its
-# papers, named so that Windows opens them and with Windows' line ends.
+# documents, named so that Windows opens them and with Windows' line ends.
 configure_file(packaging/windows-readme.txt README.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(CHANGELOG.md CHANGELOG.txt @ONLY NEWLINE_STYLE CRLF)

@@ -14,7 +14,7 @@ int errorOfFailedCall()
 }
 
 // The one place that keeps the output silent after its first failure.
-template <typename Call> void attempt(Output& out, Call call)
+template <typename Call> void callKeepingFirstFailure(Output& out, Call call)
 {
     if (out.error != 0) {
         return;
@@ -46,19 +46,21 @@ int readByte(Input& in)
 // line-buffered stream.
 void writeText(Output& out, const char* text)
 {
-    attempt(out, [text](std::FILE* stream) { return std::fputs(text, stream) != EOF; });
+    callKeepingFirstFailure(out,
+                            [text](std::FILE* stream) { return std::fputs(text, stream) != EOF; });
 }
 
 void writeFormatted(Output& out, const char* format, ...)  // NOLINT(cert-dcl50-cpp)
 {
     std::va_list values;
     va_start(values, format);
-    attempt(out, [&](std::FILE* stream) { return std::vfprintf(stream, format, values) >= 0; });
+    callKeepingFirstFailure(
+        out, [&](std::FILE* stream) { return std::vfprintf(stream, format, values) >= 0; });
     va_end(values);
 }
 
 bool flushOutput(Output& out)
 {
-    attempt(out, [](std::FILE* stream) { return std::fflush(stream) == 0; });
+    callKeepingFirstFailure(out, [](std::FILE* stream) { return std::fflush(stream) == 0; });
     return out.error == 0;
 }

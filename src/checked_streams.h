@@ -3,10 +3,8 @@
 
 #include <cstdio>
 
-// A stream with the errno of its first failed call, 0 while none has
-// failed. It is saved at once, as any later call may change errno. Input and
-// Output are types of their own, so that input cannot be written to nor
-// output read.
+// A stream and the errno of its first failed call, 0 while none has failed.
+// Two types, so that input cannot be written to nor output read.
 struct Input {
     std::FILE* stream;
     int error = 0;

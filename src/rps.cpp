@@ -116,7 +116,6 @@ Stop playRound(Input& in, Output& out, ComputerPick computerPick, Match& match)
 
     writeText(out, legendLine);
     writeText(out, "\tComputer's turn\n");
-    // The pick counts from 0, an entry number from 1.
     choice = computerPick(moveCount) + firstEntry;
     const char computerMove = letterOf(match, choice);
     writeComputerMove(out, computerMove);
@@ -155,17 +154,20 @@ void writeVerdict(Output& out, const Match& match)
     }
 }
 
-// One line on standard error, for the first thing that stopped the match,
-// written in one call so that another program's output on the same
-// unbuffered stream cannot cut it in two. Should that line fail too, there
-// is nowhere left to say so.
-void reportStop(Stop stop, const Input& in, Output& out, std::FILE* err)
+// After a stop at a prompt, so that the shell's prompt starts a line of its own.
+void endLastLine(Stop stop, Output& out)
 {
     if (stop == Stop::inputEnded || stop == Stop::readFailed) {
-        // The shell's prompt would otherwise start behind ours.
         writeText(out, "\n");
         flushOutput(out);
     }
+}
+
+// In one call, so that another program's output on the same unbuffered
+// stream cannot cut the line in two. Where it fails too, nothing is left to
+// say so.
+void writeStopReason(Stop stop, const Input& in, const Output& out, std::FILE* err)
+{
     Output errors{err};
     switch (stop) {
     case Stop::none:
@@ -184,11 +186,11 @@ void reportStop(Stop stop, const Input& in, Output& out, std::FILE* err)
 
 }  // namespace
 
-int playMatch(Console console, ComputerPick computerPick)
+int playMatch(Streams streams, ComputerPick computerPick)
 {
     Match match;
-    Input in{console.in};
-    Output out{console.out};
+    Input in{streams.in};
+    Output out{streams.out};
 
     writeBanner(out);
     Stop stop = Stop::none;
@@ -203,13 +205,14 @@ int playMatch(Console console, ComputerPick computerPick)
             stop = Stop::writeFailed;
         }
     }
-    reportStop(stop, in, out, console.err);
+    endLastLine(stop, out);
+    writeStopReason(stop, in, out, streams.err);
     return stop == Stop::none ? 0 : 1;
 }
 
-int playThenHold(Console console, ComputerPick computerPick, void (*hold)())
+int playThenHold(Streams streams, ComputerPick computerPick, void (*hold)())
 {
-    const int status = playMatch(console, computerPick);
+    const int status = playMatch(streams, computerPick);
     hold();
     return status;
 }
@@ -217,6 +220,6 @@ int playThenHold(Console console, ComputerPick computerPick, void (*hold)())
 #ifndef RPS_NO_MAIN
 int main()
 {
-    return playThenHold(Console{stdin, stdout, stderr}, generateRandomNumber, holdOwnWindowOpen);
+    return playThenHold(Streams{stdin, stdout, stderr}, generateRandomNumber, holdOwnWindowOpen);
 }
 #endif

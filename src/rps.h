@@ -5,7 +5,7 @@
 
 // The streams a match talks through: the player's entries come from in, the
 // transcript goes to out, and the reason for an unfinished match to err.
-struct Console {
+struct Streams {
     std::FILE* in;
     std::FILE* out;
     std::FILE* err;
@@ -16,10 +16,10 @@ using ComputerPick = int (*)(int n);
 
 // Plays one match of three rounds and returns the exit status: 0 when the
 // match was played to its end and all of it written, 1 otherwise.
-int playMatch(Console console, ComputerPick computerPick);
+int playMatch(Streams streams, ComputerPick computerPick);
 
 // The whole program: the match, then hold, which may keep the window open
 // until the player has read how the match ended; gives the match's status.
-int playThenHold(Console console, ComputerPick computerPick, void (*hold)());
+int playThenHold(Streams streams, ComputerPick computerPick, void (*hold)());
 
 #endif

@@ -24,7 +24,8 @@ int greater(char first, char second)
     if (first == 's' && second == 'p') {
         return 1;
     }
-    // Paper against scissors.
+    // Paper against scissors; and any letter that is no move, which the
+    // match counts as the player's round.
     return 0;
 }
 

@@ -36,7 +36,7 @@ if(NOT status EQUAL 1 OR NOT message STREQUAL "rps: input ended before the match
     message(FATAL_ERROR "installed rps: status ${status}, printed:\n${shown}\nand said: ${message}")
 endif()
 if(WINDOWS)
-    # The papers open in Notepad as they were written: every line ends in CR LF.
+    # The documents open in Notepad as they were written: every line ends in CR LF.
     # Read as hex, byte by byte, as a text read drops the CRs.
     set(not_cr "([1-9a-f][0-9a-f]|0[0-9a-ce-f])")
     set(not_lf "([1-9a-f][0-9a-f]|0[0-9b-f])")

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* err = open_memstream(&errText, &errSize);
     require(in != nullptr && out != nullptr && err != nullptr, "streams open");
 
-    const int status = playMatch(Console{in, out, err}, cyclingPick);
+    const int status = playMatch(Streams{in, out, err}, cyclingPick);
     // Closing a memory stream sets its text and size.
     require(std::fclose(in) == 0 && std::fclose(out) == 0 && std::fclose(err) == 0,
             "streams closed");

@@ -1,3 +1,4 @@
+#include "entry_cases.h"
 #include "failing_streams.h"
 #include "rps.h"
 #include "scratch_file.h"
@@ -21,7 +22,6 @@ using transcript::Round;
 using transcript::roundClosing;
 using transcript::roundOpening;
 using transcript::wholeMatch;
-using transcript::withRefusals;
 
 // What the computer draws in the match under test, one number a round.
 std::vector<int> pinnedPicks;
@@ -54,13 +54,13 @@ struct HoldSeen {
     long err = -1;
 };
 HoldSeen holdSeen;
-Console heldConsole{};
+Streams heldStreams{};
 
 void recordHold()
 {
     ++holdSeen.holds;
-    holdSeen.out = std::ftell(heldConsole.out);
-    holdSeen.err = std::ftell(heldConsole.err);
+    holdSeen.out = std::ftell(heldStreams.out);
+    holdSeen.err = std::ftell(heldStreams.err);
 }
 
 // Plays a match on the given input, with the computer's draws pinned, and
@@ -77,9 +77,9 @@ Outcome play(const std::string& input, std::vector<int> draws, bool withHold = f
         return {"", "", -1};
     }
     holdSeen = HoldSeen{};
-    heldConsole = Console{in, out, err};
-    const int status = withHold ? playThenHold(heldConsole, pinnedPick, recordHold)
-                                : playMatch(heldConsole, pinnedPick);
+    heldStreams = Streams{in, out, err};
+    const int status = withHold ? playThenHold(heldStreams, pinnedPick, recordHold)
+                                : playMatch(heldStreams, pinnedPick);
     Outcome outcome{readAll(out), readAll(err), status};
     closeStreams({in, out, err});
     return outcome;
@@ -206,82 +206,26 @@ INSTANTIATE_TEST_SUITE_P(
             transcript::computerWinsMatch}),
     [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
 
-struct InputCase {
-    const char* name;
-    std::string input;
-    int round;     // where the refusals stand
-    int refusals;  // how many
-};
+class EntryTest : public testing::TestWithParam<EntryCase> {};
 
-void PrintTo(const InputCase& c, std::ostream* os)
+// Against rock in every round: each entry the reader takes is played, each
+// refusal answered, and a match whose input ends early says so.
+TEST_P(EntryTest, PlaysWhatTheReaderTakes)
 {
-    *os << c.name;
+    const EntryCase& c = GetParam();
+    const PlayedEntries expected = playedAgainstRock(c.entries);
+    const Outcome outcome = play(c.input, {0, 0, 0});
+    EXPECT_SAME_TEXT(outcome.out, expected.out);
+    EXPECT_SAME_TEXT(outcome.err,
+                     expected.ended ? "rps: input ended before the match was over\n" : "");
+    EXPECT_EQ(outcome.status, expected.ended ? 1 : 0);
+    EXPECT_EQ(pickArguments, std::vector<int>(transcript::computerMoves(expected.out).size(), 3));
 }
 
-class EntryTest : public testing::TestWithParam<InputCase> {};
-
-// Every case enters 1, 2 and 3 in the end, against rock each round.
-TEST_P(EntryTest, RefusesWhatIsNotAnEntryAndPlaysOn)
-{
-    const InputCase& c = GetParam();
-    expectFullMatch(play(c.input, {0, 0, 0}), withRefusals(c.round, c.refusals));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Entries, EntryTest,
-    testing::Values(InputCase{"Zero", "0\n1\n2\n3\n", 1, 1},
-                    InputCase{"Four", "4\n1\n2\n3\n", 1, 1},
-                    InputCase{"MinusOne", "-1\n1\n2\n3\n", 1, 1},
-                    InputCase{"ThirtyDigits", "123456789012345678901234567890\n1\n2\n3\n", 1, 1},
-                    InputCase{"PastTheRangeOfInt", "2147483648\n1\n2\n3\n", 1, 1},
-                    InputCase{"FarBelowTheRangeOfInt", "-99999999999999999999\n1\n2\n3\n", 1, 1},
-                    InputCase{"Word", "rock\n1\n2\n3\n", 1, 1},
-                    InputCase{"WordsThenAnEntryOnTheSameLine", "paper please 2\n1\n2\n3\n", 1, 1},
-                    InputCase{"LoneMinus", "-\n1\n2\n3\n", 1, 1},
-                    InputCase{"LonePlus", "+\n1\n2\n3\n", 1, 1},
-                    InputCase{"TwoSigns", "++1\n1\n2\n3\n", 1, 1},
-                    InputCase{"SignsOfBothKinds", "+-1\n1\n2\n3\n", 1, 1},
-                    InputCase{"SignApartFromItsNumber", "- 1\n1\n2\n3\n", 1, 1},
-                    InputCase{"PlusApartFromItsNumber", "+ 1\n1\n2\n3\n", 1, 1},
-                    InputCase{"NulByte", std::string("\0\n1\n2\n3\n", 8), 1, 1},
-                    InputCase{"NonAsciiBytes", "\xc3\xa9\xff\n1\n2\n3\n", 1, 1},
-                    // A byte of all ones, which a char would turn into EOF.
-                    InputCase{"ByteFFFirstOnALine", "\xff\n1\n2\n3\n", 1, 1},
-                    InputCase{"ByteOrderMarkBeforeTheFirstMove",
-                              "\xef\xbb\xbf"
-                              "1\n1\n2\n3\n",
-                              1, 1},
-                    InputCase{"SeveralInARow", "x\n9\n\n-3\n1\n2\n3\n", 1, 3},
-                    InputCase{"CarriageReturnLineEnds", "7\r\n1\r\n2\r\n3\r\n", 1, 1},
-                    InputCase{"CarriageReturnInsideARefusedLine", "x\r1\n1\n2\n3\n", 1, 1},
-                    InputCase{"InTheMiddleOfTypedAheadEntries", "1 5 3\n2\n3\n", 2, 1},
-                    InputCase{"InTheLastRound", "1\n2\n33\n3\n", 3, 1},
-                    InputCase{"Nineteen", "19\n1\n2\n3\n", 1, 1},
-                    InputCase{"OneOnceWrappedInThirtyTwoBits", "4294967297\n1\n2\n3\n", 1, 1},
-                    InputCase{"OneOnceWrappedPastTheRangeOfInt", "21474836481\n1\n2\n3\n", 1, 1},
-                    InputCase{"NumbersWhoseDigitsAddUpToAMove", "10\n12\n20\n1\n2\n3\n", 1, 3},
-                    InputCase{"ControlBytesBesideTheBlanks",
-                              "\b1\n\x0e"
-                              "1\n\x1f"
-                              "1\n1\n2\n3\n",
-                              1, 3},
-                    InputCase{"BytesJustAboveTheBlanks",
-                              "!1\n\x7f"
-                              "1\n1\n2\n3\n",
-                              1, 2},
-                    InputCase{"BytesBesideTheDigitsBefore", "/1\n:1\n1\n2\n3\n", 1, 2},
-                    // A refused entry takes the whole of its line with it.
-                    InputCase{"ZeroThenAMoveOnTheSameLine", "0 3\n1\n2\n3\n", 1, 1},
-                    InputCase{"ZeroThenLetters", "0xy\n1\n2\n3\n", 1, 1},
-                    // Forms of 1, 2 and 3 that are entries like the plain digits.
-                    InputCase{"SignsAndLeadingZeros", "+1\n02\n+0003\n", 1, 0},
-                    // The one character behind a number goes with it, whatever it is.
-                    InputCase{"LetterRightBehindTheNumber", "1x\n2y\n3z\n", 1, 0},
-                    InputCase{"CommasBetweenEntries", "1,2,3\n", 1, 0},
-                    InputCase{"BytesBesideTheDigitsBetweenEntries", "1/2:3\n", 1, 0},
-                    InputCase{"DecimalPoint", "1.5\n2\n3\n", 2, 1},
-                    InputCase{"SecondCharacterAfterANumber", "1xy\n2\n3\n", 2, 1}),
-    [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Entries, EntryTest, testing::ValuesIn(entryCases),
+                         [](const testing::TestParamInfo<EntryCase>& info) {
+                             return info.param.name;
+                         });
 
 struct EndCase {
     const char* name;
@@ -350,7 +294,7 @@ Failed playOnFailingStreams(FailingStreams& streams, int buffering)
         return {"", "", -1, {}};
     }
     errno = ENOTTY;
-    const int status = playMatch(Console{in, out, err}, pinnedPick);
+    const int status = playMatch(Streams{in, out, err}, pinnedPick);
     Failed failed{streams.output.written, readAll(err), status, streams.calls};
     closeStreams({in, out, err});
     return failed;

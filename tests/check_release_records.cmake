@@ -2,7 +2,7 @@
 # build's own version, CHANGELOG.md, debian/changelog and the RPM spec; and
 # the scripts' helper reads the build's version.
 # Run as: cmake -DSOURCE_DIR=... -DVERSION=... -DDATE=YYYY-MM-DD [-DSHELL=sh]
-#     -P check_release_papers.cmake
+#     -P check_release_records.cmake
 
 set(failures "")
 macro(expect what found)
@@ -58,5 +58,5 @@ expect("${VERSION}" "${version}" "rps.spec's newest changelog version")
 expect("${release_day}" "${day}" "rps.spec's newest changelog date")
 
 if(failures)
-    message(FATAL_ERROR "The release papers disagree with version ${VERSION} of ${DATE}:${failures}")
+    message(FATAL_ERROR "The release records disagree with version ${VERSION} of ${DATE}:${failures}")
 endif()
