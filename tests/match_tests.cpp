@@ -93,6 +93,7 @@ void expectFullMatch(const Outcome& outcome, const std::string& expected)
     EXPECT_EQ(pickArguments, (std::vector<int>{3, 3, 3}));
 }
 
+const std::string ended = "rps: input ended before the match was over\n";
 const std::string& drawn = transcript::drawnRound;
 const std::string& you = transcript::playerWins;
 const std::string& computer = transcript::computerWins;
@@ -216,8 +217,7 @@ TEST_P(EntryTest, PlaysWhatTheReaderTakes)
     const PlayedEntries expected = playedAgainstRock(c.entries);
     const Outcome outcome = play(c.input, {0, 0, 0});
     EXPECT_SAME_TEXT(outcome.out, expected.out);
-    EXPECT_SAME_TEXT(outcome.err,
-                     expected.ended ? "rps: input ended before the match was over\n" : "");
+    EXPECT_SAME_TEXT(outcome.err, expected.ended ? ended : "");
     EXPECT_EQ(outcome.status, expected.ended ? 1 : 0);
     EXPECT_EQ(pickArguments, std::vector<int>(transcript::computerMoves(expected.out).size(), 3));
 }
@@ -246,7 +246,7 @@ TEST_P(EndOfInputTest, StopsTheMatchAndSaysSo)
     const EndCase& c = GetParam();
     const Outcome outcome = play(c.input, {0, 0, 0});
     EXPECT_SAME_TEXT(outcome.out, c.out);
-    EXPECT_SAME_TEXT(outcome.err, "rps: input ended before the match was over\n");
+    EXPECT_SAME_TEXT(outcome.err, ended);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(pickArguments.size(), c.draws);
 }
@@ -344,7 +344,6 @@ TEST_P(FailureTest, StopsAtTheFirstFailureAndNamesIt)
     EXPECT_EQ(afterFirstFailure(failed.calls).reads, 0U);
 }
 
-const std::string ended = "rps: input ended before the match was over\n";
 const std::string refusedForEver = [] {
     std::string text;
     for (int i = 0; i < 10000; ++i) {
@@ -613,16 +612,6 @@ bool endedBeforeWrite(const std::vector<Call>& calls, std::size_t at)
     return false;
 }
 
-std::size_t roundsIn(const std::string& out)
-{
-    std::size_t rounds = 0;
-    for (std::size_t at = out.find("\tComputer's turn\n"); at != std::string::npos;
-         at = out.find("\tComputer's turn\n", at + 1)) {
-        ++rounds;
-    }
-    return rounds;
-}
-
 TEST(FailureSweep, EachReadFailingStopsTheMatchThere)
 {
     for (const SweptMatch& match : sweptMatches) {
@@ -643,7 +632,8 @@ TEST(FailureSweep, EachReadFailingStopsTheMatchThere)
                     EXPECT_SAME_TEXT(failed.err, readError(error));
                     EXPECT_EQ(failed.status, 1);
                     EXPECT_EQ(afterFirstFailure(failed.calls).reads, 0U);
-                    EXPECT_EQ(pickArguments.size(), roundsIn(failed.written));
+                    EXPECT_EQ(pickArguments.size(),
+                              transcript::computerMoves(failed.written).size());
                 }
             }
             // A failure past the reads that the match makes changes nothing.
