@@ -64,3 +64,13 @@ bool flushOutput(Output& out)
     callKeepingFirstFailure(out, [](std::FILE* stream) { return std::fflush(stream) == 0; });
     return out.error == 0;
 }
+
+bool closeOutput(Output& out)
+{
+    errno = 0;
+    if (std::fclose(out.stream) != 0 && out.error == 0) {
+        out.error = errorOfFailedCall();
+    }
+    out.stream = nullptr;
+    return out.error == 0;
+}

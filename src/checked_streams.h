@@ -35,4 +35,9 @@ void writeFormatted(Output& out, const char* format, ...);  // NOLINT(cert-dcl50
 // Returns false when the output has failed, now or before.
 bool flushOutput(Output& out);
 
+// Closes the stream, whatever failed before, as some file systems (NFS, a
+// quota, FUSE) report a failed write only then. Returns false when the
+// output has failed, now or before.
+bool closeOutput(Output& out);
+
 #endif

@@ -214,6 +214,12 @@ int playThenHold(Streams streams, ComputerPick computerPick, void (*hold)())
 {
     const int status = playMatch(streams, computerPick);
     hold();
+    // A match that has already failed keeps the reason of its first failure.
+    Output out{streams.out};
+    if (!closeOutput(out) && status == 0) {
+        writeStopReason(Stop::writeFailed, Input{streams.in}, out, streams.err);
+        return 1;
+    }
     return status;
 }
 

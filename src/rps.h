@@ -19,7 +19,8 @@ using ComputerPick = int (*)(int n);
 int playMatch(Streams streams, ComputerPick computerPick);
 
 // The whole program: the match, then hold, which may keep the window open
-// until the player has read how the match ended; gives the match's status.
+// until the player has read how the match ended, then the close of out.
+// Gives the match's status, or 1 when the close of a finished match fails.
 int playThenHold(Streams streams, ComputerPick computerPick, void (*hold)());
 
 #endif

@@ -161,6 +161,7 @@ struct HoldCase {
     Script script;
     std::string screen;
     std::vector<std::string> reads;
+    bool screenTakesWrites = true;
 };
 
 void PrintTo(const HoldCase& c, std::ostream* os)
@@ -176,7 +177,8 @@ TEST_P(HoldTest, WaitsForAFreshEnterInAWindowOfItsOwn)
     console = ScriptedConsole{};
     console.script = c.script;
     console.pending = c.script.typedAhead;
-    std::FILE* screen = scratchFile();
+    // A stream open for reading alone fails every write, as a screen that is gone does.
+    std::FILE* screen = c.screenTakesWrites ? scratchFile() : std::fopen("NUL", "r");
     ASSERT_NE(screen, nullptr);
     holdOwnWindowOpen(scripted, screen);
     const std::string shown = readAll(screen);
@@ -206,6 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, true, true, "", longLine, false, 1},
                  request,
                  {longLine.substr(0, 64)}},
+        // Nobody was asked to press Enter, so nothing is waited for.
+        HoldCase{
+            "OwnWindowWhoseRequestCannotBeWritten", {1, true, true, "", "\r\n"}, "", {}, false},
         HoldCase{"SharedConsole", {2, true, true, "", "\r\n"}, "", {}},
         HoldCase{"InputRedirected", {1, false, true, "", "\r\n"}, "", {}},
         HoldCase{"OutputRedirected", {1, true, false, "", "\r\n"}, "", {}}),

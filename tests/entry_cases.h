@@ -93,6 +93,10 @@ inline const std::vector<EntryCase> entryCases = {
     {"NonAsciiBytes", "\xc3\xa9\xff\n1\n2\n3\n", {refused, 1, 2, 3}},
     // A byte of all ones, which a char would turn into EOF.
     {"ByteFFFirstOnALine", "\xff\n1\n2\n3\n", {refused, 1, 2, 3}},
+    {"ByteFFInsideARefusedLine",
+     "x\xff"
+     "1\n1\n2\n3\n",
+     {refused, 1, 2, 3}},
     {"ByteOrderMarkBeforeTheFirstMove",
      "\xef\xbb\xbf"
      "1\n1\n2\n3\n",

@@ -60,9 +60,12 @@ struct LimitedOutput {
     int error = ENOSPC;
     bool recovers = false;
     std::size_t failingCall = std::string::npos;
+    // The close fails with this error, unless it is noFailure.
+    int closeError = noFailure;
     std::string written;
     std::size_t calls = 0;
     bool failed = false;
+    bool closed = false;
 };
 
 inline LimitedOutput outputWithRoom(std::size_t room, int error = ENOSPC, bool recovers = false)
@@ -139,6 +142,19 @@ inline ssize_t writeWithinRoom(void* cookie, const char* data, std::size_t size)
     return static_cast<ssize_t>(n);
 }
 
+inline int closeLimited(void* cookie)
+{
+    LimitedOutput& output = static_cast<FailingStreams*>(cookie)->output;
+    output.closed = true;
+    if (output.closeError == noFailure) {
+        return 0;
+    }
+    if (output.closeError != 0) {
+        errno = output.closeError;
+    }
+    return -1;
+}
+
 inline std::FILE* scriptedInput(FailingStreams& streams)
 {
     return fopencookie(&streams, "r", {readScripted, nullptr, nullptr, nullptr});
@@ -146,7 +162,7 @@ inline std::FILE* scriptedInput(FailingStreams& streams)
 
 inline std::FILE* limitedOutput(FailingStreams& streams)
 {
-    return fopencookie(&streams, "w", {nullptr, writeWithinRoom, nullptr, nullptr});
+    return fopencookie(&streams, "w", {nullptr, writeWithinRoom, nullptr, closeLimited});
 }
 
 // The calls after the first failed one, and the reads among them.

@@ -77,7 +77,14 @@ Outcome play(const std::string& input, std::vector<int> draws, bool withHold = f
         return {"", "", -1};
     }
     holdSeen = HoldSeen{};
-    heldStreams = Streams{in, out, err};
+    // The whole program closes its output, which the test reads through a stream of its own.
+    std::FILE* given = withHold ? anotherStreamOn(out) : out;
+    if (given == nullptr) {
+        closeStreams({in, out, err});
+        ADD_FAILURE() << "the test's streams cannot be made";
+        return {"", "", -1};
+    }
+    heldStreams = Streams{in, given, err};
     const int status = withHold ? playThenHold(heldStreams, pinnedPick, recordHold)
                                 : playMatch(heldStreams, pinnedPick);
     Outcome outcome{readAll(out), readAll(err), status};
@@ -444,6 +451,62 @@ INSTANTIATE_TEST_SUITE_P(
                     readError(EIO),
                     1}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// The whole program closes its output at the end, as a file system may
+// report a lost write only then; a match that failed before keeps the
+// reason of its first failure.
+struct CloseCase {
+    const char* name;
+    std::string input;
+    std::size_t room;
+    int closeError;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CloseTest : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseTest, ClosesTheOutputAndNamesTheFirstFailure)
+{
+    const CloseCase& c = GetParam();
+    pinPicks({0, 0, 0});
+    LimitedOutput output = outputWithRoom(c.room);
+    output.closeError = c.closeError;
+    FailingStreams streams{{{{c.input}}}, std::move(output), {}};
+    std::FILE* in = scriptedInput(streams);
+    std::FILE* out = limitedOutput(streams);
+    std::FILE* err = scratchFile();
+    if (in == nullptr || out == nullptr || err == nullptr) {
+        closeStreams({in, out, err});
+        FAIL() << "the test's streams cannot be made";
+    }
+    const int status = playThenHold(Streams{in, out, err}, pinnedPick, [] {});
+    const std::string errors = readAll(err);
+    closeStreams({in, err});
+    EXPECT_TRUE(streams.output.closed);
+    EXPECT_SAME_TEXT(streams.output.written, c.out);
+    EXPECT_SAME_TEXT(errors, c.err);
+    EXPECT_EQ(status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Close, CloseTest,
+    testing::Values(CloseCase{"OfAFinishedMatch", "1\n2\n3\n", plenty, noFailure, rockMatch, "", 0},
+                    CloseCase{"FailingAfterAFinishedMatch", "1\n2\n3\n", plenty, EDQUOT, rockMatch,
+                              writeError(EDQUOT), 1},
+                    CloseCase{"FailingWithoutAReason", "1\n2\n3\n", plenty, 0, rockMatch,
+                              writeError(EIO), 1},
+                    CloseCase{"FailingAfterTheInputEnded", "1\n", plenty, EDQUOT,
+                              afterOneRound + "\n", ended, 1},
+                    CloseCase{"FailingAfterAFailedWrite", "1\n2\n3\n", 20, EDQUOT,
+                              firstPrompt.substr(0, 20), writeError(ENOSPC), 1}),
+    [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 // A read that fails once, after which the input gives more: a stream that
 // recovers, or a non-blocking one that had nothing yet.

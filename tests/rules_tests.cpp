@@ -104,14 +104,17 @@ TEST_F(DrawTest, StaysWithinRangeForEveryClockSecond)
 }
 
 // The computer's move is the one the library's generator gives for the second
-// it is drawn in: not the second before it nor the one after.
+// it is drawn in: not the second before it nor the one after, and with every
+// bit of today's seconds, which no longer fit in 16 bits.
 TEST_F(DrawTest, IsTheGeneratorsNumberForTheSecondOfTheDraw)
 {
-    for (std::time_t second = 1000; second < 1100; ++second) {
-        std::srand(static_cast<unsigned>(second));
-        const int expected = std::rand() % 3;
-        pinnedSecond = second;
-        EXPECT_EQ(generateRandomNumber(3), expected) << "second " << second;
+    for (const std::time_t first : {std::time_t{1000}, std::time_t{1798156800}}) {
+        for (std::time_t second = first; second < first + 100; ++second) {
+            std::srand(static_cast<unsigned>(second));
+            const int expected = std::rand() % 3;
+            pinnedSecond = second;
+            EXPECT_EQ(generateRandomNumber(3), expected) << "second " << second;
+        }
     }
 }
 

@@ -13,6 +13,9 @@
 #include <windows.h>
 
 #include <array>
+#include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 inline std::FILE* scratchFile()
@@ -40,6 +43,26 @@ inline void closeStreams(std::initializer_list<std::FILE*> streams)
             (void)std::fclose(stream);
         }
     }
+}
+
+// Another stream on the same open file, sharing its offset, for a program
+// that closes the stream it is given; null when it cannot be made.
+inline std::FILE* anotherStreamOn(std::FILE* file)
+{
+#if defined(_WIN32)
+    const int descriptor = _dup(_fileno(file));
+    std::FILE* stream = descriptor < 0 ? nullptr : _fdopen(descriptor, "w+b");
+    if (stream == nullptr && descriptor >= 0) {
+        _close(descriptor);
+    }
+#else
+    const int descriptor = dup(fileno(file));
+    std::FILE* stream = descriptor < 0 ? nullptr : fdopen(descriptor, "w+");
+    if (stream == nullptr && descriptor >= 0) {
+        close(descriptor);
+    }
+#endif
+    return stream;
 }
 
 // A scratch file that holds text, ready to be read from its start; null
