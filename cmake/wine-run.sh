@@ -20,6 +20,7 @@ export WINEDLLOVERRIDES XDG_DATA_HOME XDG_CONFIG_HOME
 wine=$1
 shift
 out=$(mktemp) && err=$(mktemp) || exit 125
+# shellcheck disable=SC2094 # one file open twice, to write and then read back
 exec 3>"$out" 4<"$out" 5>"$err" 6<"$err"
 rm -f "$out" "$err"
 norandom="setarch -R"
