@@ -6,6 +6,7 @@
 #include "console_api.h"
 #include "scratch_file.h"
 #include "text_compare.h"
+#include "transcript.h"
 
 #include <algorithm>
 #include <string>
@@ -189,7 +190,7 @@ TEST_P(HoldTest, WaitsForAFreshEnterInAWindowOfItsOwn)
     EXPECT_EQ(console.readsPastWhatWasTyped, 0);
 }
 
-const std::string request = "Press Enter to close this window.\n";
+const std::string& request = transcript::holdRequest;
 const std::string longLine = std::string(100, 'x') + "\r\n";
 
 INSTANTIATE_TEST_SUITE_P(

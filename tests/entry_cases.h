@@ -135,7 +135,7 @@ inline PlayedEntries playedAgainstRock(const std::vector<int>& entries)
             text += refusal + prompt;
             continue;
         }
-        moves += "rps"[entry - 1];
+        moves += transcript::moveOf(entry);
         rounds = roundsOf(moves, std::vector<char>(moves.size(), 'r'));
         const Round& round = rounds.back();
         text += roundClosing(round.player, round.computer, round.outcome, round.playerScore,

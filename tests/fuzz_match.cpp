@@ -4,13 +4,16 @@
 #include "fuzz_match.h"
 
 #include "rps.h"
+#include "transcript.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -66,29 +69,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Closing a memory stream sets its text and size.
     require(std::fclose(in) == 0 && std::fclose(out) == 0 && std::fclose(err) == 0,
             "streams closed");
-    const std::string_view transcript(outText, outSize);
-    const std::string_view message(errText, errSize);
+    const std::string text(outText, outSize);
+    const std::string message(errText, errSize);
 
-    const std::size_t rounds = count(transcript, "| You choose: ");
-    require(rounds == picksTaken, "one draw a round");
-    require(count(transcript, "| You choose: r   |") + count(transcript, "| You choose: p   |") +
-                    count(transcript, "| You choose: s   |") ==
-                rounds,
-            "the player's move is a move");
+    // The computer draws rock, paper, scissors in turn.
+    const std::string played = transcript::movesAfter(transcript::playerChoice, text);
+    require(played.size() == picksTaken, "one draw a round");
+    require(played.find_first_not_of("rps") == std::string::npos, "the player's move is a move");
     if (status == 0) {
-        require(rounds == 3, "a finished match has three rounds");
+        require(played.size() == 3, "a finished match has three rounds");
         require(message.empty(), "a finished match says nothing on standard error");
-        require(count(transcript, "|   Final Score   |") == 1, "one final table");
-        require(endsWith(transcript, "match |\n\t -------------------\n") ||
-                    endsWith(transcript, "match |\n\t ------------------------\n") ||
-                    endsWith(transcript, "draw |\n\t -------------\n"),
-                "a verdict ends the match");
+        const transcript::Round last = transcript::roundsOf(played, {'r', 'p', 's'}).back();
+        require(endsWith(text, transcript::finalScore(last.playerScore, last.computerScore) +
+                                   transcript::verdictOf(last)),
+                "the final score and the verdict follow from the moves");
+        require(count(text, transcript::finalScoreHeading) == 1, "one final table");
     } else {
         require(status == 1, "status is 0 or 1");
-        require(rounds < 3, "an unfinished match has fewer than three rounds");
-        require(message == "rps: input ended before the match was over\n", "the message");
-        require(count(transcript, "Final Score") == 0, "no final table");
-        require(endsWith(transcript, "\tPlayer's turn: \n"), "stops at a prompt");
+        require(played.size() < 3, "an unfinished match has fewer than three rounds");
+        require(message == transcript::inputEnded, "the message");
+        require(count(text, transcript::finalScoreHeading) == 0, "no final table");
+        require(endsWith(text, transcript::prompt + "\n"), "stops at a prompt");
     }
     std::free(outText);
     std::free(errText);

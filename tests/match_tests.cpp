@@ -100,7 +100,7 @@ void expectFullMatch(const Outcome& outcome, const std::string& expected)
     EXPECT_EQ(pickArguments, (std::vector<int>{3, 3, 3}));
 }
 
-const std::string ended = "rps: input ended before the match was over\n";
+const std::string& ended = transcript::inputEnded;
 const std::string& drawn = transcript::drawnRound;
 const std::string& you = transcript::playerWins;
 const std::string& computer = transcript::computerWins;
@@ -258,12 +258,11 @@ TEST_P(EndOfInputTest, StopsTheMatchAndSaysSo)
     EXPECT_EQ(pickArguments.size(), c.draws);
 }
 
-const std::string firstPrompt = transcript::banner + roundOpening();
-const std::string afterOneRound =
-    firstPrompt + roundClosing('r', 'r', drawn, 1, 1) + roundOpening();
+using transcript::afterOneRound;
+using transcript::afterRefusal;
+using transcript::firstPrompt;
 const std::string afterTwoRounds =
     afterOneRound + roundClosing('p', 'r', you, 2, 1) + roundOpening();
-const std::string afterRefusal = firstPrompt + transcript::refusal + transcript::prompt;
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, EndOfInputTest,
@@ -313,14 +312,16 @@ Failed playOnFailingStreams(std::vector<Read> reads, LimitedOutput output, int b
     return playOnFailingStreams(streams, buffering);
 }
 
+// The message for an error number; a call that failed without one is
+// named as an input/output error.
 std::string readError(int error)
 {
-    return std::string("rps: read error: ") + std::strerror(error == 0 ? EIO : error) + "\n";
+    return transcript::readError(std::strerror(error == 0 ? EIO : error));
 }
 
 std::string writeError(int error)
 {
-    return std::string("rps: write error: ") + std::strerror(error == 0 ? EIO : error) + "\n";
+    return transcript::writeError(std::strerror(error == 0 ? EIO : error));
 }
 
 struct FailureCase {

@@ -19,7 +19,8 @@ extern "C" void stopRunawayTest(int /*signal*/)
 {
     static const char message[] =
         "\nthe test has used its processor time: caught in a loop that never ends?\n";
-    (void)write(STDERR_FILENO, message, sizeof message - 1);
+    // Nothing is left to do should the message fail too.
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
     _exit(1);
 }
 

@@ -451,17 +451,18 @@ INSTANTIATE_TEST_SUITE_P(
                   transcript::playerWinsMatch}),
     [](const testing::TestParamInfo<ClockCase>& info) { return info.param.name; });
 
-const std::string firstPrompt = transcript::banner + transcript::roundOpening();
-const std::string afterOneRound =
-    firstPrompt + transcript::roundClosing('r', 'r', drawn, 1, 1) + transcript::roundOpening();
-const std::string inputEnded = "rps: input ended before the match was over\n";
+using transcript::afterOneRound;
+using transcript::firstPrompt;
+using transcript::inputEnded;
+using transcript::readError;
+using transcript::writeError;
 
 TEST(Program, NamesTheReadErrorWhenStandardInputIsClosed)
 {
     ProgramRun r;
     ASSERT_NO_FATAL_FAILURE(run({std::nullopt, rock}, r));
     EXPECT_SAME_TEXT(r.out, firstPrompt + "\n");
-    EXPECT_SAME_TEXT(r.err, "rps: read error: Bad file descriptor\n");
+    EXPECT_SAME_TEXT(r.err, readError("Bad file descriptor"));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -472,7 +473,7 @@ TEST(Program, NamesTheReadErrorWhenStandardInputIsADirectory)
     ProgramRun r;
     ASSERT_NO_FATAL_FAILURE(run(launch, r));
     EXPECT_SAME_TEXT(r.out, firstPrompt + "\n");
-    EXPECT_SAME_TEXT(r.err, "rps: read error: Is a directory\n");
+    EXPECT_SAME_TEXT(r.err, readError("Is a directory"));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -503,7 +504,7 @@ TEST(Program, FailsWhenTheOutputCannotBeWritten)
 {
     ProgramRun r;
     ASSERT_NO_FATAL_FAILURE(run({"1\n2\n3\n", rock, "/dev/full"}, r));
-    EXPECT_SAME_TEXT(r.err, "rps: write error: No space left on device\n");
+    EXPECT_SAME_TEXT(r.err, writeError("No space left on device"));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -551,7 +552,7 @@ TEST_P(ReaderGoneTest, StopsRefusedInputAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Program, ReaderGoneTest,
-    testing::Values(ReaderGoneCase{"SigpipeIgnored", true, "rps: write error: Broken pipe\n", 1},
+    testing::Values(ReaderGoneCase{"SigpipeIgnored", true, writeError("Broken pipe"), 1},
                     ReaderGoneCase{"SigpipeAtItsDefault", false, "", 128 + SIGPIPE}),
     [](const testing::TestParamInfo<ReaderGoneCase>& info) { return info.param.name; });
 
@@ -564,7 +565,7 @@ TEST(Program, StopsAtTheFirstReadOfANonBlockingInputWithNothingInIt)
     ProgramRun r;
     ASSERT_NO_FATAL_FAILURE(run(launch, r));
     EXPECT_SAME_TEXT(r.out, firstPrompt + "\n");
-    EXPECT_SAME_TEXT(r.err, "rps: read error: Resource temporarily unavailable\n");
+    EXPECT_SAME_TEXT(r.err, readError("Resource temporarily unavailable"));
     EXPECT_EQ(r.status, 1);
 }
 

@@ -1,7 +1,9 @@
 #ifndef RPS_TESTS_TRANSCRIPT_H
 #define RPS_TESTS_TRANSCRIPT_H
 
-// The texts of a match, to build the whole transcript that a test expects.
+// The texts of the game, the one home of each for every test: a match's,
+// to build the whole transcript that a test expects, and the messages on
+// standard error and of the hold of a window on Windows.
 
 #include <string>
 #include <vector>
@@ -33,6 +35,30 @@ inline const std::string drawnMatch = "\n\t -------------\n"
                                       "\t| It's a draw |\n"
                                       "\t -------------\n";
 
+inline const std::string playerChoice = "| You choose: ";
+inline const std::string computerChoice = "| Computer choose: ";
+inline const std::string finalScoreHeading = "|   Final Score   |\n";
+
+inline const std::string inputEnded = "rps: input ended before the match was over\n";
+
+inline std::string readError(const std::string& reason)
+{
+    return "rps: read error: " + reason + "\n";
+}
+
+inline std::string writeError(const std::string& reason)
+{
+    return "rps: write error: " + reason + "\n";
+}
+
+inline const std::string holdRequest = "Press Enter to close this window.\n";
+
+// The move letter of an entry number, 1 to 3.
+inline char moveOf(int entry)
+{
+    return "rps"[entry - 1];
+}
+
 // A round up to the point where the program waits for the player.
 inline std::string roundOpening()
 {
@@ -44,12 +70,12 @@ inline std::string roundClosing(char playerMove, char computerMove, const std::s
                                 int playerScore, int computerScore)
 {
     std::string text = " -----------------\n";
-    text += std::string("| You choose: ") + playerMove + "   |\n";
+    text += playerChoice + playerMove + "   |\n";
     text += " -----------------\n\n";
     text += legend;
     text += "\tComputer's turn\n";
     text += " --------------------\n";
-    text += std::string("| Computer choose: ") + computerMove + " |\n";
+    text += computerChoice + computerMove + " |\n";
     text += " --------------------\n\n";
     text += outcome;
     text += " -------------\n";
@@ -63,7 +89,7 @@ inline std::string roundClosing(char playerMove, char computerMove, const std::s
 inline std::string finalScore(int playerScore, int computerScore)
 {
     std::string text = " -----------------\n";
-    text += "|   Final Score   |\n";
+    text += finalScoreHeading;
     text += " -----------------\n";
     text += "|  You | Computer |\n";
     text += "|------|----------|\n";
@@ -93,17 +119,23 @@ inline std::string wholeMatch(const std::vector<Round>& rounds, const std::strin
     return text + finalScore(last.playerScore, last.computerScore) + verdict;
 }
 
-// The computer's moves as a transcript shows them, for the runs in which
-// they cannot be pinned.
-inline std::vector<char> computerMoves(const std::string& text)
+// The moves that a transcript shows after each heading.
+inline std::string movesAfter(const std::string& heading, const std::string& text)
 {
-    const std::string heading = "| Computer choose: ";
-    std::vector<char> moves;
+    std::string moves;
     for (std::size_t at = text.find(heading); at != std::string::npos;
          at = text.find(heading, at + 1)) {
         moves.push_back(text.at(at + heading.size()));
     }
     return moves;
+}
+
+// The computer's moves as a transcript shows them, for the runs in which
+// they cannot be pinned.
+inline std::vector<char> computerMoves(const std::string& text)
+{
+    const std::string moves = movesAfter(computerChoice, text);
+    return {moves.begin(), moves.end()};
 }
 
 inline bool beats(char first, char second)
@@ -136,6 +168,13 @@ inline std::vector<Round> roundsOf(const std::string& playerMoves,
     }
     return rounds;
 }
+
+// Where a match stands when it waits for the player: at the first prompt,
+// after a drawn round against rock, and after a refused entry.
+inline const std::string firstPrompt = banner + roundOpening();
+inline const std::string afterOneRound =
+    firstPrompt + roundClosing('r', 'r', drawnRound, 1, 1) + roundOpening();
+inline const std::string afterRefusal = firstPrompt + refusal + prompt;
 
 inline const std::string& verdictOf(const Round& last)
 {

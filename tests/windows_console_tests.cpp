@@ -240,7 +240,7 @@ std::string matchOnScreen(const std::string& entries, const std::string& screen,
     const std::vector<char> computer = transcript::computerMoves(screen);
     std::string playerMoves;
     for (const char entry : entries) {
-        playerMoves.push_back("rps"[entry - '1']);
+        playerMoves.push_back(transcript::moveOf(entry - '0'));
     }
     const std::vector<transcript::Round> rounds = transcript::roundsOf(playerMoves, computer);
     if (rounds.size() != entries.size()) {
@@ -258,7 +258,7 @@ std::string matchOnScreen(const std::string& entries, const std::string& screen,
     return withTabsExpanded(text);
 }
 
-const std::string request = "Press Enter to close this window.\n";
+const std::string& request = transcript::holdRequest;
 
 TEST(WindowsConsole, OwnWindowAsksForAFreshEnterAfterTheVerdict)
 {

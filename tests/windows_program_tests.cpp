@@ -128,12 +128,11 @@ TEST(WindowsProgram, RefusesAnEntryAndSaysWhenTheInputEnds)
     const std::vector<char> computer = transcript::computerMoves(out);
     ASSERT_EQ(computer.size(), 1U) << text_compare::escaped(out, 0, 400);
     const transcript::Round round = transcript::roundsOf("p", computer).front();
-    EXPECT_SAME_TEXT(out, transcript::banner + transcript::roundOpening() + transcript::refusal +
-                              transcript::prompt +
+    EXPECT_SAME_TEXT(out, transcript::afterRefusal +
                               transcript::roundClosing(round.player, round.computer, round.outcome,
                                                        round.playerScore, round.computerScore) +
                               transcript::roundOpening() + "\n");
-    EXPECT_SAME_TEXT(r.err, "rps: input ended before the match was over\r\n");
+    EXPECT_SAME_TEXT(withUnixLineEnds(r.err), transcript::inputEnded);
     EXPECT_EQ(r.status, 1U);
 }
 
