@@ -3,7 +3,7 @@
 # carries its output (an emulator's runner among them). A runner that lost
 # the output would leave ctest with no case of the program at all, and the
 # suite green.
-# Run as: cmake -DPROGRAM=... -DTESTS_DIR=... [-DEMULATOR=...]
+# Run as: cmake -DPROGRAM=... -DTESTS_DIR=... [-DEMULATOR=...] [-DLOSE_ONE=ON]
 #     -P check_discovery.cmake
 
 get_filename_component(name "${PROGRAM}" NAME_WE)
@@ -31,6 +31,11 @@ endif()
 file(READ "${TESTS_DIR}/${list}" listing)
 file(REMOVE "${TESTS_DIR}/${list}")
 string(JSON listed GET "${listing}" tests)
+
+# Its own check: one case lost on the way, as a runner might lose it.
+if(LOSE_ONE)
+    math(EXPR discovered "${discovered} - 1")
+endif()
 
 if(NOT discovered EQUAL listed OR listed EQUAL 0)
     message(FATAL_ERROR "${name} lists ${listed} cases, but ctest found ${discovered}")

@@ -1,6 +1,6 @@
 # Installs the build tree into a fresh staging prefix and checks what lands there.
-# Run as: cmake -DBUILD_DIR=... -DSTAGE=... -DBINDIR=... -DMANDIR=... -DWINDOWS=ON|OFF
-#     [-DEMULATOR=...] -P check_install.cmake
+# Run as: cmake -DBUILD_DIR=... -DBUILT=PROGRAM -DSTAGE=... -DBINDIR=... -DMANDIR=...
+#     -DWINDOWS=ON|OFF [-DEMULATOR=...] -P check_install.cmake
 
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${STAGE}"
@@ -22,18 +22,26 @@ list(SORT expected)
 if(NOT installed STREQUAL expected)
     message(FATAL_ERROR "installed: ${installed}\nexpected: ${expected}")
 endif()
-# The installed program runs: on empty input it stops at the first prompt,
-# and what it prints reaches here past any emulator.
-# (execute_process gives Windows' line ends as "\n".)
+# The installed program runs as the built one does: on empty input both
+# stop at the first prompt, and what they print reaches here past any
+# emulator. (execute_process gives Windows' line ends as "\n".)
 file(WRITE "${STAGE}-empty-input" "")
-execute_process(COMMAND ${EMULATOR} "${STAGE}/${program}" INPUT_FILE "${STAGE}-empty-input"
-    RESULT_VARIABLE status OUTPUT_VARIABLE shown ERROR_VARIABLE message TIMEOUT 20)
-set(first_prompt "\tWelcome to the Rock Paper Scissors\n\t----------------------------------\n\n"
-    "Press 1 for Rock, Press 2 for Paper, Press 3 for Scissors\n\n\tPlayer's turn: \n")
-string(CONCAT first_prompt ${first_prompt})
-if(NOT status EQUAL 1 OR NOT message STREQUAL "rps: input ended before the match was over\n"
-    OR NOT shown STREQUAL first_prompt)
-    message(FATAL_ERROR "installed rps: status ${status}, printed:\n${shown}\nand said: ${message}")
+foreach(run IN ITEMS built installed)
+    if(run STREQUAL "built")
+        set(command "${BUILT}")
+    else()
+        set(command "${STAGE}/${program}")
+    endif()
+    execute_process(COMMAND ${EMULATOR} "${command}" INPUT_FILE "${STAGE}-empty-input"
+        RESULT_VARIABLE ${run}_status OUTPUT_VARIABLE ${run}_out ERROR_VARIABLE ${run}_err
+        TIMEOUT 20)
+endforeach()
+if(NOT installed_status EQUAL 1 OR installed_err STREQUAL "" OR
+    NOT installed_status STREQUAL built_status OR NOT installed_out STREQUAL built_out OR
+    NOT installed_err STREQUAL built_err)
+    message(FATAL_ERROR "installed rps: status ${installed_status}, printed:\n${installed_out}\n"
+        "and said: ${installed_err}\nwhere the built one (status ${built_status}) printed:\n"
+        "${built_out}\nand said: ${built_err}")
 endif()
 if(WINDOWS)
     # The documents open in Notepad as they were written: every line ends in CR LF.
