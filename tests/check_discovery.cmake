@@ -21,7 +21,7 @@ endforeach()
 
 # A name relative to the tests' folder: a Windows test program would take a
 # Unix path for one inside that folder.
-set(list "${name}-listed.json")
+set(list "${name}-listed${LOSE_ONE}.json")
 file(REMOVE "${TESTS_DIR}/${list}")
 execute_process(COMMAND ${EMULATOR} "${PROGRAM}" --gtest_list_tests "--gtest_output=json:${list}"
     WORKING_DIRECTORY "${TESTS_DIR}" RESULT_VARIABLE status OUTPUT_QUIET TIMEOUT 60)
