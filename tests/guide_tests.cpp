@@ -19,7 +19,6 @@ struct Guide {
     const char* path;  // from the top of the source tree
     std::vector<std::string> texts;
     bool inCheckout = false;  // the release tarball leaves it out
-    bool lineByLine = false;  // each line of a text is written apart
 };
 
 void PrintTo(const Guide& g, std::ostream* os)
@@ -27,8 +26,9 @@ void PrintTo(const Guide& g, std::ostream* os)
     *os << g.path;
 }
 
-// A text as a guide quotes it: without the tabs, spaces and line feeds
-// around it that lay it out on the screen.
+// A line of a text as a guide quotes it: without the tabs and spaces around
+// it that lay it out on the screen. Each line of a text is a quote of its
+// own, as a program that writes the text may write it a line at a time.
 std::string withoutLayout(const std::string& text)
 {
     const char* const layout = " \t\n";
@@ -74,7 +74,7 @@ TEST_P(GuideTest, QuotesTheGamesTextsAsTheyAre)
     const std::string prose = reflowed(contents.str());
     std::vector<std::string> quotes;
     for (const std::string& text : guide.texts) {
-        std::istringstream lines(guide.lineByLine ? text : reflowed(text));
+        std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
             if (!withoutLayout(line).empty()) {
                 quotes.push_back(withoutLayout(line));
@@ -102,9 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
               true},
         Guide{"benchmark/dialogue.c",
               {banner, legend, prompt, refusal, computerWins, drawnRound, playerWins,
-               finalScoreHeading, playerWinsMatch, computerWinsMatch, drawnMatch},
-              false,
-              true}),
+               finalScoreHeading, playerWinsMatch, computerWinsMatch, drawnMatch}}),
     [](const testing::TestParamInfo<Guide>& info) {
         std::string name;
         for (const char c : std::string(info.param.path)) {
