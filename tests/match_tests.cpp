@@ -286,8 +286,9 @@ struct Failed {
 };
 
 // Plays a match against rock on these streams, and takes what the output
-// holds before the test's own close could flush anything more into it.
-Failed playOnFailingStreams(FailingStreams& streams, int buffering)
+// holds before the test's own close could flush anything more into it. The
+// whole program closes the output itself.
+Failed playOnFailingStreams(FailingStreams& streams, int buffering, bool wholeProgram = false)
 {
     pinPicks({0, 0, 0});
     std::FILE* in = scriptedInput(streams);
@@ -300,9 +301,10 @@ Failed playOnFailingStreams(FailingStreams& streams, int buffering)
         return {"", "", -1, {}};
     }
     errno = ENOTTY;
-    const int status = playMatch(Streams{in, out, err}, pinnedPick);
+    const int status = wholeProgram ? playThenHold(Streams{in, out, err}, pinnedPick, [] {})
+                                    : playMatch(Streams{in, out, err}, pinnedPick);
     Failed failed{streams.output.written, readAll(err), status, streams.calls};
-    closeStreams({in, out, err});
+    closeStreams({in, wholeProgram ? nullptr : out, err});
     return failed;
 }
 
@@ -476,24 +478,14 @@ class CloseTest : public testing::TestWithParam<CloseCase> {};
 TEST_P(CloseTest, ClosesTheOutputAndNamesTheFirstFailure)
 {
     const CloseCase& c = GetParam();
-    pinPicks({0, 0, 0});
     LimitedOutput output = outputWithRoom(c.room);
     output.closeError = c.closeError;
     FailingStreams streams{{{{c.input}}}, std::move(output), {}};
-    std::FILE* in = scriptedInput(streams);
-    std::FILE* out = limitedOutput(streams);
-    std::FILE* err = scratchFile();
-    if (in == nullptr || out == nullptr || err == nullptr) {
-        closeStreams({in, out, err});
-        FAIL() << "the test's streams cannot be made";
-    }
-    const int status = playThenHold(Streams{in, out, err}, pinnedPick, [] {});
-    const std::string errors = readAll(err);
-    closeStreams({in, err});
+    const Failed played = playOnFailingStreams(streams, _IOFBF, true);
     EXPECT_TRUE(streams.output.closed);
-    EXPECT_SAME_TEXT(streams.output.written, c.out);
-    EXPECT_SAME_TEXT(errors, c.err);
-    EXPECT_EQ(status, c.status);
+    EXPECT_SAME_TEXT(played.written, c.out);
+    EXPECT_SAME_TEXT(played.err, c.err);
+    EXPECT_EQ(played.status, c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
