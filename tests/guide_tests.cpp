@@ -1,7 +1,10 @@
 // The guides quote the game's texts: the README, rps(6), the Windows
-// README.txt, the autopkgtests, and the benchmark's dialogue in C, which
-// writes them all. Each quote is checked against the text that the tests
-// know, so that a changed text fails here until every copy follows.
+// README.txt, the autopkgtests, the benchmark's dialogue in C, which writes
+// them all, and the scripts that look for them in a match (play-match and
+// its check, and the dialogue with the arm64 guest's console). Each quote
+// is checked against the text that the tests know, so that a changed text
+// fails here until every copy follows, and not only in the slow steps that
+// run those scripts.
 
 #include "transcript.h"
 
@@ -102,7 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
               true},
         Guide{"benchmark/dialogue.c",
               {banner, legend, prompt, refusal, computerWins, drawnRound, playerWins,
-               finalScoreHeading, playerWinsMatch, computerWinsMatch, drawnMatch}}),
+               finalScoreHeading, playerWinsMatch, computerWinsMatch, drawnMatch}},
+        Guide{"scripts/play-match",
+              {boxLine(playerWinsMatch), boxLine(computerWinsMatch), boxLine(drawnMatch)}},
+        Guide{"tests/check_play_match.sh",
+              {boxLine(playerWinsMatch), boxLine(computerWinsMatch), boxLine(drawnMatch), prompt,
+               drawnRound}},
+        Guide{"scripts/guest-console.exp",
+              {prompt, boxLine(playerWinsMatch), boxLine(computerWinsMatch), boxLine(drawnMatch)}}),
     [](const testing::TestParamInfo<Guide>& info) {
         std::string name;
         for (const char c : std::string(info.param.path)) {
