@@ -4,6 +4,8 @@
 // Compares texts of any size and keeps the failure message small: both
 // lengths, the first offset at which they differ and a short, escaped window
 // of each side around it. A line diff of two large texts can exhaust memory.
+// A text changed in the game alone fails many tests at once; the message
+// names the file where the tests' copy has to follow it.
 
 #include <gtest/gtest.h>
 
@@ -57,7 +59,8 @@ inline testing::AssertionResult sameText(const char* actualExpression,
            << actualExpression << " differs from " << expectedExpression << " at byte " << at
            << ".\n  lengths: " << actual.size() << " and " << expected.size() << "\n  from byte "
            << from << ":\n    actual:   \"" << escaped(actual, from, window)
-           << "\"\n    expected: \"" << escaped(expected, from, window) << "\"";
+           << "\"\n    expected: \"" << escaped(expected, from, window)
+           << "\"\n  the game's texts that the tests expect are built by tests/transcript.h";
 }
 
 }  // namespace text_compare
