@@ -1,0 +1,136 @@
+# The checks of scripts/package, each against a fixture that it passes and
+# then against the same fixture with one fault planted: it must fail,
+# saying so. Programs are named rps, as the checks take them.
+
+setup() {
+    top=$BATS_TEST_DIRNAME/../..
+    package=$top/scripts/package
+    cd "$BATS_TEST_TMPDIR"
+}
+
+# fails MESSAGE COMMAND...: the command fails, and says MESSAGE (a grep pattern).
+fails() {
+    local message=$1
+    shift
+    run "$@"
+    [ "$status" -ne 0 ] || { echo "passed: $*"; return 1; }
+    grep -q -e "$message" <<<"$output" || { echo "$output" | head -n 40; return 1; }
+}
+
+# A program with a buffer on the stack and a fortifiable call, for
+# hardening-check to find, built with FLAGS.
+program() { # program DIR FLAGS...
+    local dir=$1
+    shift
+    mkdir -p "$dir"
+    printf '%s\n' '#include <cstdio>' 'int main(int n, char**) { char line[64];' \
+        'std::snprintf(line, sizeof line - n % 2, "%d", n); return std::puts(line) < 0; }' >plain.cpp
+    g++ "$@" -o "$dir/rps" plain.cpp
+}
+
+hardening_flags() {
+    local flags
+    for flags in CPPFLAGS CXXFLAGS LDFLAGS; do
+        DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$flags"
+    done | tr '\n' ' '
+}
+
+@test "a program without hardening" {
+    read -ra flags <<<"$(hardening_flags)"
+    program hardened "${flags[@]}"
+    "$package" check "$PWD/hardened/rps"
+    program unhardened -O2 -fno-stack-protector -no-pie
+    fails "^package: hardening-check finds .* unhardened" "$package" check "$PWD/unhardened/rps"
+}
+
+@test "a hardened program that needs the C++ runtime" {
+    read -ra flags <<<"$(hardening_flags)"
+    program plain "${flags[@]}"
+    "$package" check "$PWD/plain/rps"
+    printf '%s\n' '#include "plain.cpp"' 'int* kept = new int(1);' >runtime.cpp
+    mkdir -p runtime
+    g++ "${flags[@]}" -o runtime/rps runtime.cpp
+    fails "^package: .* needs libstdc++" "$package" check "$PWD/runtime/rps"
+}
+
+# A build log as dpkg-buildpackage writes one: a compile and a link with
+# dpkg-buildflags' flags, which blhc passes; sbuild's verdicts follow it.
+build_log() {
+    local cppflags cxxflags ldflags
+    cppflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)
+    cxxflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)
+    ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
+    printf '%s\n' "dpkg-buildpackage: info: host architecture amd64" \
+        "/usr/bin/c++ $cppflags $cxxflags -o rps.cpp.o -c rps.cpp" \
+        "/usr/bin/c++ $cxxflags $ldflags rps.cpp.o -o rps" \
+        "Status: successful" "Lintian: pass" "Autopkgtest: pass"
+}
+
+@test "a build log whose compile lacks the fortification" {
+    build_log >good.build
+    "$package" check "$PWD/good.build"
+    sed 's/ -D_FORTIFY_SOURCE=[0-9]//' good.build >faulty.build
+    fails "^package: blhc found in" "$package" check "$PWD/faulty.build"
+}
+
+@test "sbuild's log of a build that failed" {
+    build_log >good.build
+    "$package" check "$PWD/good.build"
+    sed 's/^Status: .*/Status: attempted/' good.build >faulty.build
+    fails "^package: sbuild did not build" "$package" check "$PWD/faulty.build"
+}
+
+@test "sbuild's log of a lintian that failed" {
+    build_log >good.build
+    "$package" check "$PWD/good.build"
+    sed 's/^Lintian: .*/Lintian: fail/' good.build >faulty.build
+    fails "^package: sbuild's Lintian did not pass" "$package" check "$PWD/faulty.build"
+}
+
+@test "sbuild's log without an autopkgtest" {
+    build_log >good.build
+    "$package" check "$PWD/good.build"
+    sed '/^Autopkgtest: /d' good.build >faulty.build
+    fails "^package: sbuild ran no Autopkgtest" "$package" check "$PWD/faulty.build"
+}
+
+@test "sbuild's log of a piuparts that failed" {
+    build_log >good.build
+    "$package" check "$PWD/good.build"
+    sed '$a Piuparts: fail' good.build >faulty.build
+    fails "^package: sbuild's Piuparts did not pass" "$package" check "$PWD/faulty.build"
+}
+
+# The source package of a clone of HEAD, with EDIT made to its FILE and
+# committed first.
+source_package() { # source_package DIR [FILE EDIT]
+    git clone --quiet "$top" "$1"
+    if [ -n "${2:-}" ]; then
+        sed -i "$3" "$1/$2"
+        git -C "$1" -c user.name=guard -c user.email=guard@rps.invalid commit --quiet --all --message fault
+    fi
+    (cd "$1" && scripts/package deb-source >/dev/null)
+    ls "$PWD/$1"/build/dist/*_source.changes
+}
+
+@test "a .changes with an error tag of lintian's" {
+    changes=$(source_package clean)
+    "$package" check "$changes"
+    sed -i 's/^Distribution: .*/Distribution: nowhere/' "$changes"
+    fails "bad-distribution-in-changes-file nowhere" "$package" check "$changes"
+}
+
+@test "a source package with a pedantic tag of lintian's" {
+    changes=$(source_package clean)
+    "$package" check "$changes"
+    changes=$(source_package faulty debian/copyright '1s|https://|http://|')
+    fails "P: .*insecure-copyright-format-uri" "$package" check "$changes"
+}
+
+@test "a work tree with a change that HEAD lacks" {
+    git clone --quiet "$top" dirty
+    dirty/scripts/package source >/dev/null
+    echo "A change." >>dirty/README.md
+    fails "^package: the work tree has changes that HEAD lacks" dirty/scripts/package source
+    dirty/scripts/package --ignore-new source >/dev/null
+}
