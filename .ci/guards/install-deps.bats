@@ -19,16 +19,17 @@ setup() {
     REAL_APT_GET=$(command -v apt-get)
     export REAL_APT_GET
     tree=$FIXTURE/tree bin=$FIXTURE/bin root=$FIXTURE/root
-    mkdir -p "$tree/scripts" "$tree/debian" "$bin" "$root/etc/apt/apt.conf.d" "$root/var/lib/dpkg" \
+    mkdir -p "$tree/scripts" "$tree/debian" "$tree/.ci" "$bin" "$root/etc/apt/apt.conf.d" "$root/var/lib/dpkg" \
         "$root/var/lib/apt/lists/partial" "$root/var/cache/apt/archives/partial"
     cp "$top/scripts/install-deps" "$tree/scripts/"
+    cp "$top/.ci/architectures" "$tree/.ci/"
     printf '%s\n' 'Source: fixture' "Build-Depends: $build_depends" '' 'Package: fixture' \
         'Architecture: all' 'Description: fixture' >"$tree/debian/control"
 
     # The tools that install-deps runs as they are, and no others: the fake
     # ones are the functions fake_NAME below, each written out as a program.
     local tool
-    for tool in apt-config dirname env find grep head sed sort tr; do
+    for tool in apt-config awk dirname env find grep head sed sort tr; do
         ln -s "$(command -v "$tool")" "$bin/$tool"
     done
     for tool in apt-get dpkg id sudo; do
@@ -209,10 +210,12 @@ expect() {
     sed -i '/^Package: shellcheck$/,/^$/s/^Version: .*/Version: 2.0/' "$lists"
     expect 0 "" --lint
 }
-@test "dpkg without arm64: --dev adds it and fetches the lists first" {
-    ! grep -qs '^ID=ubuntu' /etc/os-release || skip "Ubuntu's sources serve no libc6:arm64"
+@test "dpkg without the architectures of .ci/architectures: --dev adds each and fetches the lists first" {
+    ! grep -qs '^ID=ubuntu' /etc/os-release || skip "Ubuntu's sources serve no libc6 of other architectures"
     expect 0 "update build-dep install" --dev
-    holds grep -qx 'dpkg --add-architecture arm64' "$FIXTURE/log"
+    for architecture in $(awk '/^[^#]/ { print $1 }' "$top/.ci/architectures"); do
+        holds grep -qx "dpkg --add-architecture $architecture" "$FIXTURE/log"
+    done
 }
 @test "two levels at once: the usage, and nothing run" {
     expect 2 "" --test --dev
