@@ -66,39 +66,28 @@ build_log() {
         "Status: successful" "Lintian: pass" "Autopkgtest: pass"
 }
 
+# planted EDIT MESSAGE: the log passes, and with sed's EDIT fails, saying MESSAGE.
+planted() {
+    build_log >good.build
+    "$package" check "$PWD/good.build"
+    sed "$1" good.build >faulty.build
+    fails "$2" "$package" check "$PWD/faulty.build"
+}
+
 @test "a build log whose compile lacks the fortification" {
-    build_log >good.build
-    "$package" check "$PWD/good.build"
-    sed 's/ -D_FORTIFY_SOURCE=[0-9]//' good.build >faulty.build
-    fails "^package: blhc found in" "$package" check "$PWD/faulty.build"
+    planted 's/ -D_FORTIFY_SOURCE=[0-9]//' "^package: blhc found in"
 }
-
 @test "sbuild's log of a build that failed" {
-    build_log >good.build
-    "$package" check "$PWD/good.build"
-    sed 's/^Status: .*/Status: attempted/' good.build >faulty.build
-    fails "^package: sbuild did not build" "$package" check "$PWD/faulty.build"
+    planted 's/^Status: .*/Status: attempted/' "^package: sbuild did not build"
 }
-
 @test "sbuild's log of a lintian that failed" {
-    build_log >good.build
-    "$package" check "$PWD/good.build"
-    sed 's/^Lintian: .*/Lintian: fail/' good.build >faulty.build
-    fails "^package: sbuild's Lintian did not pass" "$package" check "$PWD/faulty.build"
+    planted 's/^Lintian: .*/Lintian: fail/' "^package: sbuild's Lintian did not pass"
 }
-
 @test "sbuild's log without an autopkgtest" {
-    build_log >good.build
-    "$package" check "$PWD/good.build"
-    sed '/^Autopkgtest: /d' good.build >faulty.build
-    fails "^package: sbuild ran no Autopkgtest" "$package" check "$PWD/faulty.build"
+    planted '/^Autopkgtest: /d' "^package: sbuild ran no Autopkgtest"
 }
-
 @test "sbuild's log of a piuparts that failed" {
-    build_log >good.build
-    "$package" check "$PWD/good.build"
-    sed '$a Piuparts: fail' good.build >faulty.build
-    fails "^package: sbuild's Piuparts did not pass" "$package" check "$PWD/faulty.build"
+    planted '$a Piuparts: fail' "^package: sbuild's Piuparts did not pass"
 }
 
 # The source package of a clone of HEAD, with EDIT made to its FILE and
