@@ -213,9 +213,9 @@ expect() {
 @test "dpkg without the architectures of .ci/architectures: --dev adds each and fetches the lists first" {
     ! grep -qs '^ID=ubuntu' /etc/os-release || skip "Ubuntu's sources serve no libc6 of other architectures"
     expect 0 "update build-dep install" --dev
-    for architecture in $(awk '/^[^#]/ { print $1 }' "$top/.ci/architectures"); do
+    while read -r architecture _; do
         holds grep -qx "dpkg --add-architecture $architecture" "$FIXTURE/log"
-    done
+    done < <(grep -v '^#' "$top/.ci/architectures")
 }
 @test "two levels at once: the usage, and nothing run" {
     expect 2 "" --test --dev

@@ -5,7 +5,7 @@
 setup() {
     top=$BATS_TEST_DIRNAME/../..
     package=$top/scripts/package
-    cd "$BATS_TEST_TMPDIR"
+    cd "$BATS_TEST_TMPDIR" || return
 }
 
 # fails MESSAGE COMMAND...: the command fails, and says MESSAGE (a grep pattern).
@@ -87,6 +87,7 @@ planted() {
     planted '/^Autopkgtest: /d' "^package: sbuild ran no Autopkgtest"
 }
 @test "sbuild's log of a piuparts that failed" {
+    # shellcheck disable=SC2016 # sed's own $
     planted '$a Piuparts: fail' "^package: sbuild's Piuparts did not pass"
 }
 
