@@ -4,16 +4,21 @@
 // its check, and the dialogue with the arm64 guest's console). Each quote
 // is checked against the text that the tests know, so that a changed text
 // fails here until every copy follows, and not only in the slow steps that
-// run those scripts.
+// run those scripts. Every file of the project's folders that quotes a text
+// must have a row, and the checker itself is tried on guides of its own.
 
 #include "transcript.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -21,7 +26,6 @@ namespace {
 struct Guide {
     const char* path;  // from the top of the source tree
     std::vector<std::string> texts;
-    bool inCheckout = false;  // the release tarball leaves it out
 };
 
 void PrintTo(const Guide& g, std::ostream* os)
@@ -62,21 +66,11 @@ std::string boxLine(const std::string& box)
     return box.substr(start, box.find('\n', start) - start);
 }
 
-class GuideTest : public testing::TestWithParam<Guide> {};
-
-TEST_P(GuideTest, QuotesTheGamesTextsAsTheyAre)
+// What a guide of these texts must hold: every line of each, but the blank.
+std::vector<std::string> quotesOf(const std::vector<std::string>& texts)
 {
-    const Guide& guide = GetParam();
-    std::ifstream file(std::string(RPS_SOURCE_DIR "/") + guide.path, std::ios::binary);
-    if (!file && guide.inCheckout) {
-        GTEST_SKIP() << guide.path << " is not in a release tarball";
-    }
-    ASSERT_TRUE(file) << "cannot read " << guide.path;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    const std::string prose = reflowed(contents.str());
     std::vector<std::string> quotes;
-    for (const std::string& text : guide.texts) {
+    for (const std::string& text : texts) {
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
             if (!withoutLayout(line).empty()) {
@@ -84,41 +78,318 @@ TEST_P(GuideTest, QuotesTheGamesTextsAsTheyAre)
             }
         }
     }
-    for (const std::string& quote : quotes) {
-        EXPECT_NE(prose.find(reflowed(quote)), std::string::npos)
-            << guide.path << " does not quote \"" << quote << "\"";
+    return quotes;
+}
+
+// The quotes of these texts that a guide's contents lack.
+std::vector<std::string> missingQuotes(const std::string& contents,
+                                       const std::vector<std::string>& texts)
+{
+    const std::string prose = reflowed(contents);
+    std::vector<std::string> missing;
+    for (const std::string& quote : quotesOf(texts)) {
+        if (prose.find(reflowed(quote)) == std::string::npos) {
+            missing.push_back(quote);
+        }
     }
+    return missing;
+}
+
+enum class Reading { read, leftOut, missing };
+
+// A guide as the tree at TOP holds it. The release tarball leaves out
+// debian/, so a guide there may be absent where the whole of debian/ is;
+// any other guide that cannot be read is missing, and fails.
+Reading readGuide(const std::string& top, const std::string& path, std::string& contents)
+{
+    std::ifstream file(top + "/" + path, std::ios::binary);
+    if (!file) {
+        const bool ofDebian = path.rfind("debian/", 0) == 0;
+        const bool treeHasDebian = std::ifstream(top + "/debian/control").good();
+        return ofDebian && !treeHasDebian ? Reading::leftOut : Reading::missing;
+    }
+    std::ostringstream read;
+    read << file.rdbuf();
+    contents = read.str();
+    return Reading::read;
+}
+
+// What the check of a guide found in a tree: that the tree leaves it out,
+// or what is wrong with it (nothing, for a guide that quotes every text).
+struct GuideCheck {
+    bool leftOut = false;
+    std::vector<std::string> faults;
+};
+
+GuideCheck checkGuide(const std::string& top, const Guide& guide)
+{
+    GuideCheck check;
+    std::string contents;
+    switch (readGuide(top, guide.path, contents)) {
+    case Reading::leftOut:
+        check.leftOut = true;
+        break;
+    case Reading::missing:
+        check.faults.push_back(std::string("cannot read ") + guide.path);
+        break;
+    case Reading::read:
+        for (const std::string& quote : missingQuotes(contents, guide.texts)) {
+            check.faults.push_back(std::string(guide.path) + " does not quote \"" + quote + "\"");
+        }
+        break;
+    }
+    return check;
 }
 
 using namespace transcript;
 
+const std::vector<Guide>& guides()
+{
+    static const std::vector<Guide> rows{
+        {"README.md", {prompt, refusal, inputEnded, holdRequest}},
+        {"doc/rps.6.in", {prompt, refusal, inputEnded, readError(""), writeError("")}},
+        {"packaging/windows-readme.txt",
+         {holdRequest, prompt, refusal, inputEnded, readError(""), writeError("")}},
+        {"debian/tests/refused-entry-and-end-of-input", {prompt, refusal, inputEnded}},
+        {"debian/tests/whole-match",
+         {computerChoice, boxLine(playerWinsMatch), boxLine(computerWinsMatch)}},
+        {"benchmark/dialogue.c",
+         {banner, legend, prompt, refusal, computerWins, drawnRound, playerWins, finalScoreHeading,
+          playerWinsMatch, computerWinsMatch, drawnMatch}},
+        {"scripts/play-match",
+         {boxLine(playerWinsMatch), boxLine(computerWinsMatch), boxLine(drawnMatch)}},
+        {"tests/check_play_match.sh",
+         {boxLine(playerWinsMatch), boxLine(computerWinsMatch), boxLine(drawnMatch), prompt,
+          drawnRound}},
+        {"scripts/guest-console.exp",
+         {prompt, boxLine(playerWinsMatch), boxLine(computerWinsMatch), boxLine(drawnMatch)}},
+        // The guest's side of the console, as the guards' stand-in plays it.
+        {".ci/guards/guest.bats", {prompt, boxLine(playerWinsMatch)}},
+    };
+    return rows;
+}
+
+// Every text of the game that a guide may quote.
+std::vector<std::string> gameTexts()
+{
+    return {banner,
+            legend,
+            prompt,
+            refusal,
+            computerWins,
+            drawnRound,
+            playerWins,
+            playerWinsMatch,
+            computerWinsMatch,
+            drawnMatch,
+            playerChoice,
+            computerChoice,
+            finalScoreHeading,
+            inputEnded,
+            readError(""),
+            writeError(""),
+            holdRequest};
+}
+
+// The files of the tree at TOP that quote a line of these texts with a word
+// in it (a box's border is no quote), in the folders where the project keeps
+// its own files, each folder's files alone: not the build folders, which
+// hold copies of the texts, nor src/, where they come from. The tests' own home of
+// the texts and the record of past releases are no guides either.
+std::set<std::string> filesQuoting(const std::string& top, const std::vector<std::string>& texts)
+{
+    std::vector<std::string> keys;
+    for (const std::string& quote : quotesOf(texts)) {
+        if (std::any_of(quote.begin(), quote.end(),
+                        [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; })) {
+            keys.push_back(reflowed(quote));
+        }
+    }
+    const std::set<std::string> notGuides{"CHANGELOG.md", "tests/transcript.h"};
+    std::set<std::string> found;
+    for (const std::string folder : {"", ".ci", ".ci/guards", ".ci/steps", "benchmark",
+                                     "debian/tests", "doc", "packaging", "scripts", "tests"}) {
+        // A folder that the tree lacks (debian/tests in the tarball) has nothing.
+        std::error_code error;
+        std::filesystem::directory_iterator entry(std::filesystem::path(top) / folder, error);
+        for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+            const std::string path =
+                (folder.empty() ? "" : folder + "/") + entry->path().filename().string();
+            std::string contents;
+            if (!entry->is_regular_file() || notGuides.count(path) != 0 ||
+                readGuide(top, path, contents) != Reading::read) {
+                continue;
+            }
+            const std::string prose = reflowed(contents);
+            if (std::any_of(keys.begin(), keys.end(), [&prose](const std::string& key) {
+                    return prose.find(key) != std::string::npos;
+                })) {
+                found.insert(path);
+            }
+        }
+    }
+    return found;
+}
+
+class GuideTest : public testing::TestWithParam<Guide> {};
+
+TEST_P(GuideTest, QuotesTheGamesTextsAsTheyAre)
+{
+    const GuideCheck check = checkGuide(RPS_SOURCE_DIR, GetParam());
+    if (check.leftOut) {
+        GTEST_SKIP() << GetParam().path << " is not in a release tarball";
+    }
+    EXPECT_EQ(check.faults, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Guides, GuideTest, testing::ValuesIn(guides()),
+                         [](const testing::TestParamInfo<Guide>& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.path)) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+                             }
+                             return name;
+                         });
+
+TEST(Guides, EveryFileThatQuotesATextHasARow)
+{
+    std::set<std::string> rows;
+    for (const Guide& guide : guides()) {
+        std::string contents;
+        if (readGuide(RPS_SOURCE_DIR, guide.path, contents) == Reading::read) {
+            rows.insert(guide.path);
+        }
+    }
+    EXPECT_EQ(filesQuoting(RPS_SOURCE_DIR, gameTexts()), rows);
+}
+
+// The README names the systems on which the game is proven, and the
+// architectures of their guests, as .ci/systems has them: "debian-12" as
+// "Debian 12", for each system where the newcomer's walk runs.
+TEST(Guides, TheReadmeNamesTheSystemsOfTheTable)
+{
+    std::string systems;
+    std::string readme;
+    ASSERT_EQ(readGuide(RPS_SOURCE_DIR, ".ci/systems", systems), Reading::read);
+    ASSERT_EQ(readGuide(RPS_SOURCE_DIR, "README.md", readme), Reading::read);
+    const std::string prose = reflowed(readme);
+    std::istringstream rows(systems);
+    int systemsNamed = 0;
+    for (std::string row; std::getline(rows, row);) {
+        std::istringstream fields(row);
+        std::string system;
+        std::string vendor;
+        std::string suite;
+        std::string umask;
+        std::string guests;
+        std::string walk;
+        if (row.empty() || row[0] == '#' ||
+            !(fields >> system >> vendor >> suite >> umask >> guests >> walk) || walk != "yes") {
+            continue;
+        }
+        std::string name = system.substr(system.find('-') + 1);
+        vendor[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(vendor[0])));
+        const std::string named = vendor.append(" ").append(name);
+        EXPECT_NE(prose.find(named), std::string::npos)
+            << "README.md does not name " << named << " of .ci/systems";
+        std::istringstream archs(guests == "-" ? "" : guests);
+        for (std::string arch; std::getline(archs, arch, ',');) {
+            EXPECT_NE(prose.find(arch), std::string::npos)
+                << "README.md does not name the guest architecture " << arch << " of " << system;
+        }
+        ++systemsNamed;
+    }
+    EXPECT_GT(systemsNamed, 0) << ".ci/systems has no system with a walk";
+}
+
+// The checker on guides of its own, each the contents of a file.
+struct QuoteCase {
+    const char* what;
+    std::string contents;
+    std::vector<std::string> texts;
+    std::vector<std::string> missing;
+};
+
+void PrintTo(const QuoteCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class GuideCheckTest : public testing::TestWithParam<QuoteCase> {};
+
+TEST_P(GuideCheckTest, FindsTheQuotesThatAGuideLacks)
+{
+    const QuoteCase& c = GetParam();
+    EXPECT_EQ(missingQuotes(c.contents, c.texts), c.missing) << c.what;
+}
+
+const std::string twoLines = "\tFirst line\n\tSecond line\n";
+
 INSTANTIATE_TEST_SUITE_P(
-    Guides, GuideTest,
+    Guides, GuideCheckTest,
     testing::Values(
-        Guide{"README.md", {prompt, refusal, inputEnded, holdRequest}},
-        Guide{"doc/rps.6.in", {prompt, refusal, inputEnded, readError(""), writeError("")}},
-        Guide{"packaging/windows-readme.txt",
-              {holdRequest, prompt, refusal, inputEnded, readError(""), writeError("")}},
-        Guide{"debian/tests/refused-entry-and-end-of-input", {prompt, refusal, inputEnded}, true},
-        Guide{"debian/tests/whole-match",
-              {computerChoice, boxLine(playerWinsMatch), boxLine(computerWinsMatch)},
-              true},
-        Guide{"benchmark/dialogue.c",
-              {banner, legend, prompt, refusal, computerWins, drawnRound, playerWins,
-               finalScoreHeading, playerWinsMatch, computerWinsMatch, drawnMatch}},
-        Guide{"scripts/play-match",
-              {boxLine(playerWinsMatch), boxLine(computerWinsMatch), boxLine(drawnMatch)}},
-        Guide{"tests/check_play_match.sh",
-              {boxLine(playerWinsMatch), boxLine(computerWinsMatch), boxLine(drawnMatch), prompt,
-               drawnRound}},
-        Guide{"scripts/guest-console.exp",
-              {prompt, boxLine(playerWinsMatch), boxLine(computerWinsMatch), boxLine(drawnMatch)}}),
-    [](const testing::TestParamInfo<Guide>& info) {
+        QuoteCase{"both lines, laid out otherwise",
+                  "First line and then,\n  Second\tline",
+                  {twoLines},
+                  {}},
+        QuoteCase{"the first line alone", "we quote First line here", {twoLines}, {"Second line"}},
+        QuoteCase{"the second line alone", "Second line", {twoLines}, {"First line"}},
+        QuoteCase{
+            "a line with its words split", "First li ne, Second line", {twoLines}, {"First line"}},
+        QuoteCase{"the second of two texts lacking", "One", {"One\n", "Two\n"}, {"Two"}},
+        QuoteCase{"the banner without its rule, its blank line no quote",
+                  banner.substr(0, banner.find('\n')),
+                  {banner},
+                  {"----------------------------------"}},
+        QuoteCase{"a box's words",
+                  "echo '" + boxLine(playerWinsMatch) + "'",
+                  {playerWinsMatch},
+                  {"-------------------", "-------------------"}},
+        QuoteCase{"no text at all", "", {}, {}}),
+    [](const testing::TestParamInfo<QuoteCase>& info) {
         std::string name;
-        for (const char c : std::string(info.param.path)) {
+        for (const char c : std::string(info.param.what)) {
             name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
         }
         return name;
     });
+
+// A tree of the case's own, holding debian/ as a checkout does, or not, as
+// the release tarball does, and a README.md that quotes these texts.
+std::string tree(const std::string& name, bool withDebian, const std::string& readme)
+{
+    std::string top = RPS_BINARY_DIR "/guide-trees/" + name;
+    std::filesystem::remove_all(top);
+    std::filesystem::create_directories(withDebian ? top + "/debian" : top);
+    if (withDebian) {
+        std::ofstream(top + "/debian/control") << "Source: rps\n";
+    }
+    std::ofstream(top + "/README.md") << readme;
+    return top;
+}
+
+TEST(Guides, TheCheckOfAGuideFailsForAQuoteLackingOrAGuideMissing)
+{
+    const std::string checkout = tree("checkout", true, "quotes First line");
+    const std::string tarball = tree("tarball", false, "quotes First line");
+    const std::vector<std::string> none;
+    for (const std::string& top : {checkout, tarball}) {
+        SCOPED_TRACE(top);
+        EXPECT_EQ(checkGuide(top, {"README.md", {"First line\n"}}).faults, none);
+        EXPECT_EQ(checkGuide(top, {"README.md", {twoLines}}).faults,
+                  std::vector<std::string>{"README.md does not quote \"Second line\""});
+        const GuideCheck missing = checkGuide(top, {"doc/rps.6.in", {twoLines}});
+        EXPECT_FALSE(missing.leftOut);
+        EXPECT_EQ(missing.faults, std::vector<std::string>{"cannot read doc/rps.6.in"});
+    }
+    // Of debian/, missing in a checkout, and left out of the tarball.
+    const GuideCheck fromCheckout = checkGuide(checkout, {"debian/tests/whole-match", {twoLines}});
+    EXPECT_FALSE(fromCheckout.leftOut);
+    EXPECT_EQ(fromCheckout.faults,
+              std::vector<std::string>{"cannot read debian/tests/whole-match"});
+    const GuideCheck fromTarball = checkGuide(tarball, {"debian/tests/whole-match", {twoLines}});
+    EXPECT_TRUE(fromTarball.leftOut);
+    EXPECT_EQ(fromTarball.faults, none);
+}
 
 }  // namespace
