@@ -2,7 +2,7 @@
 # zip, the .deb and the binary RPM. The fixtures come from a clone of HEAD,
 # made once for the file, as scripts/package refuses a work tree with
 # changes: the tarball of scripts/package source, and the release build's
-# program, which the .deb and the RPM hold with the documents (files.spec
+# program, which the .deb and the RPM hold with the documents (files.spec.in
 # is the RPM's). The clone is then given the work tree's scripts/package,
 # so that its checks are the ones tried. Each row plants one fault in a
 # copy of a fixture that passes, and names the failure that it must give.
@@ -194,7 +194,7 @@ deb_of() {
     fails "depends on nothing\$" "$deb"
 }
 
-# rpm_of DEFINITION...: the binary RPM of files.spec, with these more
+# rpm_of DEFINITION...: the binary RPM of files.spec.in, with these more
 # definitions for rpmbuild (omitted FILE, extra FILE); its name is in $rpm.
 rpm_of() {
     local where=$PWD/rpmbuild definition definitions=()
@@ -204,7 +204,7 @@ rpm_of() {
     mkdir -p "$where/tmp"
     HOME=$where timeout 120 rpmbuild -bb --nodeps --define "_topdir $where" --define "_tmppath $where/tmp" \
         --define "staged $STAGED" --define "rps_version $VERSION" --define "packager $MAINTAINER" \
-        --define "_build_id_links none" "${definitions[@]}" "$BATS_TEST_DIRNAME/files.spec" \
+        --define "_build_id_links none" "${definitions[@]}" "$BATS_TEST_DIRNAME/files.spec.in" \
         >rpmbuild.log 2>&1 || { tail -n 20 rpmbuild.log; return 1; }
     rpm=$(ls "$where"/RPMS/*/rps-"$VERSION"-1.*.rpm)
 }
