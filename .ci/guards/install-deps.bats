@@ -264,6 +264,12 @@ expect() {
     expect 1 "" --test
     holds grep -qx 'install-deps:     apt-get update && apt-get -y build-dep --no-install-recommends ./' <<<"$stderr"
 }
+@test "no debian/control, as in the release tarball: nothing run, and where to run it said" {
+    plant ninja-build 'purge ok not-installed'
+    rm "$tree/debian/control"
+    expect 1 "" --test
+    holds grep -q 'this tree has no debian/control' <<<"$stderr"
+}
 @test "no apt-get: nothing run, and the tools that read rps.spec named" {
     plant ninja-build 'purge ok not-installed'
     rm "$bin/apt-get"
