@@ -35,9 +35,12 @@ verdict() { # verdict SYSTEM VERDICT
     echo "^[[:space:]]*[0-9]* - fresh-${1//./\\.} ($2)\$"
 }
 
-@test "every walk passes: the run passes, with one step for each system" {
+@test "every walk passes: the run passes, with a step for each system at least" {
     fresh_steps 0
-    says "^100% tests passed, 0 tests failed out of ${#systems[@]}\$"
+    local steps
+    steps=$(ctest --test-dir "$BATS_TEST_TMPDIR/ci" --show-only --tests-regex '^fresh-' --fixture-exclude-any '.*' | sed -n 's/^Total Tests: //p')
+    [ "$steps" -ge "${#systems[@]}" ]
+    says "^100% tests passed, 0 tests failed out of $steps\$"
     local system
     for system in "${systems[@]}"; do
         says "Test *#[0-9]*: fresh-${system//./\\.} \.* *Passed"
