@@ -53,6 +53,19 @@ hardening_flags() {
     fails "^package: .* needs libstdc++" "$package" check "$PWD/runtime/rps"
 }
 
+@test "an armhf program that needs the C++ runtime besides what armhf allows" {
+    read -ra flags <<<"$(DEB_HOST_ARCH=armhf hardening_flags)"
+    mkdir -p plain
+    printf '%s\n' '#include <cstdio>' 'int main(int n, char**) { char line[64];' \
+        'std::snprintf(line, sizeof line - n % 2, "%d", n); return std::puts(line) < 0; }' >plain.cpp
+    arm-linux-gnueabihf-g++ "${flags[@]}" -o plain/rps plain.cpp
+    "$package" check "$PWD/plain/rps"
+    printf '%s\n' '#include "plain.cpp"' 'int* kept = new int(1);' >runtime.cpp
+    mkdir -p runtime
+    arm-linux-gnueabihf-g++ "${flags[@]}" -o runtime/rps runtime.cpp
+    fails "^package: .* needs libstdc++" "$package" check "$PWD/runtime/rps"
+}
+
 # A build log as dpkg-buildpackage writes one: a compile and a link with
 # dpkg-buildflags' flags, which blhc passes; sbuild's verdicts follow it.
 build_log() {
