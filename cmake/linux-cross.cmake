@@ -1,18 +1,20 @@
 # Cross-compiles for Linux on another architecture, the row of
-# .ci/architectures that RPS_CROSS_ARCH names (the linux-ARCH presets give
-# it), with Debian's g++-TRIPLET, and runs what it builds under the row's
-# qemu-user, named here so that nothing rests on a binfmt_misc registration.
+# .ci/architectures that RPS_CROSS_ARCH names (the linux-cross preset takes
+# it from RPS_ARCH), with Debian's g++-TRIPLET, and runs what it builds
+# under the row's qemu-user, named here so that nothing rests on a
+# binfmt_misc registration.
 set(CMAKE_SYSTEM_NAME Linux)
 # The try_compile projects read this file too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RPS_CROSS_ARCH)
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../.ci/architectures row REGEX "^${RPS_CROSS_ARCH} ")
-if(NOT RPS_CROSS_ARCH OR NOT row)
-    message(FATAL_ERROR "No architecture \"${RPS_CROSS_ARCH}\" in .ci/architectures")
+include(${CMAKE_CURRENT_LIST_DIR}/Table.cmake)
+table_read(${CMAKE_CURRENT_LIST_DIR}/../.ci/architectures arch)
+if(NOT RPS_CROSS_ARCH OR NOT RPS_CROSS_ARCH IN_LIST arch)
+    list(JOIN arch ", " known)
+    message(FATAL_ERROR "No architecture \"${RPS_CROSS_ARCH}\" in .ci/architectures: RPS_ARCH names "
+        "one of ${known}, as in RPS_ARCH=armhf cmake --workflow --preset linux-cross")
 endif()
-# Its columns: arch, triplet, then qemu-user's program.
-string(REGEX REPLACE " +" ";" row "${row}")
-list(GET row 1 RPS_CROSS_TRIPLE)
-list(GET row 2 qemu_user)
+set(RPS_CROSS_TRIPLE ${arch_${RPS_CROSS_ARCH}_triplet})
+set(qemu_user ${arch_${RPS_CROSS_ARCH}_user})
 string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR ${RPS_CROSS_TRIPLE})
 
 find_program(CMAKE_C_COMPILER NAMES ${RPS_CROSS_TRIPLE}-gcc REQUIRED)

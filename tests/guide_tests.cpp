@@ -161,7 +161,7 @@ const std::vector<Guide>& guides()
         {"tests/check_play_match.sh",
          {boxLine(playerWinsMatch), boxLine(computerWinsMatch), boxLine(drawnMatch), prompt,
           drawnRound}},
-        {"scripts/guest-console.exp",
+        {".ci/fresh/guest-console.exp",
          {prompt, boxLine(playerWinsMatch), boxLine(computerWinsMatch), boxLine(drawnMatch)}},
         // The guest's side of the console, as the guards' stand-in plays it.
         {".ci/guards/guest.bats", {prompt, boxLine(playerWinsMatch)}},
@@ -207,7 +207,7 @@ std::set<std::string> filesQuoting(const std::string& top, const std::vector<std
     }
     const std::set<std::string> notGuides{"CHANGELOG.md", "tests/transcript.h"};
     std::set<std::string> found;
-    for (const std::string folder : {"", ".ci", ".ci/guards", ".ci/steps", "benchmark",
+    for (const std::string folder : {"", ".ci", ".ci/fresh", ".ci/guards", ".ci/steps", "benchmark",
                                      "debian/tests", "doc", "packaging", "scripts", "tests"}) {
         // A folder that the tree lacks (debian/tests in the tarball) has nothing.
         std::error_code error;

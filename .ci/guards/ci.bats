@@ -1,6 +1,6 @@
 # How a CI run ends when a fresh system's walk fails or hangs. The graph of
 # .ci/CMakeLists.txt is configured into the test's own folder, with
-# fresh-stand-in in place of scripts/fresh-system and a time limit of 5 s,
+# fresh-stand-in in place of each fresh system's step and a time limit of 5 s,
 # and ctest runs its fresh steps as .ci/run runs the steps. Their fixture,
 # install-deps, is left out (--fixture-exclude-any): it would install for
 # real. Each row says which walks the stand-in fails or hangs, and how the
@@ -11,8 +11,13 @@ setup() {
     # The systems as the graph reads .ci/systems: a row of its own each.
     mapfile -t systems < <(awk '/^[a-z]/ { print $1 }' "$top/.ci/systems")
     [ "${#systems[@]}" -ge 2 ]
+    local step
+    mkdir "$BATS_TEST_TMPDIR/steps"
+    for step in fresh-walk fresh-sbuild fresh-guest; do
+        ln -s "$BATS_TEST_DIRNAME/fresh-stand-in" "$BATS_TEST_TMPDIR/steps/$step"
+    done
     timeout 60 cmake -S "$top/.ci" -B "$BATS_TEST_TMPDIR/ci" \
-        -DRPS_CI_FRESH_SYSTEM="$BATS_TEST_DIRNAME/fresh-stand-in" -DRPS_CI_FRESH_SECONDS=5 \
+        -DRPS_CI_FRESH_STEPS="$BATS_TEST_TMPDIR/steps" -DRPS_CI_FRESH_SECONDS=5 \
         >"$BATS_TEST_TMPDIR/configure.log" 2>&1 || { head -n 40 "$BATS_TEST_TMPDIR/configure.log"; return 1; }
 }
 
@@ -30,9 +35,10 @@ says() {
     grep -q -e "$1" <<<"$output" || { echo "ctest did not say $1:"; echo "$output" | head -n 40; return 1; }
 }
 
-# ctest's summary line of a step that did not pass, with its verdict.
+# ctest's summary line of the first step of SYSTEM, its walk or, without
+# one, its sbuild, which did not pass, with its verdict.
 verdict() { # verdict SYSTEM VERDICT
-    echo "^[[:space:]]*[0-9]* - fresh-${1//./\\.} ($2)\$"
+    echo "^[[:space:]]*[0-9]* - fresh-${1//./\\.}\(-sbuild\)\{0,1\} ($2)\$"
 }
 
 @test "every walk passes: the run passes, with a step for each system at least" {
@@ -43,7 +49,7 @@ verdict() { # verdict SYSTEM VERDICT
     says "^100% tests passed, 0 tests failed out of $steps\$"
     local system
     for system in "${systems[@]}"; do
-        says "Test *#[0-9]*: fresh-${system//./\\.} \.* *Passed"
+        says "Test *#[0-9]*: fresh-${system//./\\.}\(-sbuild\)\{0,1\} \.* *Passed"
     done
 }
 
@@ -52,7 +58,7 @@ verdict() { # verdict SYSTEM VERDICT
     for system in "${systems[@]}"; do
         RPS_STAND_IN_FAILS=$system fresh_steps 8
         says "$(verdict "$system" Failed)"
-        says "^stand-in: the walk of ${system//./\\.} fails\$"
+        says "^stand-in: fresh-[a-z]* of ${system//./\\.} fails\$"
     done
 }
 

@@ -1,7 +1,7 @@
 # The booted guest's checks without booting one. The console dialogue
-# (scripts/guest-console.exp) runs against guest-stand-in in place of qemu,
+# (.ci/fresh/guest-console.exp) runs against guest-stand-in in place of qemu,
 # which plays the guest's side as its arguments say; the check that nothing
-# of rps is left (scripts/guest-nothing-left) runs on a fixture of files and
+# of rps is left (.ci/fresh/guest-nothing-left) runs on a fixture of files and
 # of dpkg's database. Each row plants one fault and names the failure that
 # it must give.
 # shellcheck disable=SC2030,SC2031 # bats' run sets status and output for the test that calls it
@@ -23,7 +23,7 @@ passing_guest=("RPS-GUEST: the system's packages install" "RPS-GUEST: type a mat
 console() {
     local want=$1 message=$2
     shift 2
-    run timeout --kill-after=5 90 expect -f "$top/scripts/guest-console.exp" "$BATS_TEST_DIRNAME/guest-stand-in" "$@"
+    run timeout --kill-after=5 90 expect -f "$top/.ci/fresh/guest-console.exp" "$BATS_TEST_DIRNAME/guest-stand-in" "$@"
     [ "$status" -eq "$want" ] || { echo "status $status, not $want:"; echo "$output" | head -n 40; return 1; }
     grep -q -e "$message" <<<"$output" || { echo "not saying $message:"; echo "$output" | head -n 40; return 1; }
 }
@@ -84,7 +84,7 @@ dpkg_knows() { # dpkg_knows STATUS
 
 # nothing_left: the check passes, as it must on the fixture.
 nothing_left() {
-    DPKG_ADMINDIR=$PWD/admin timeout --kill-after=5 60 "$top/scripts/guest-nothing-left" "${files[@]}"
+    DPKG_ADMINDIR=$PWD/admin timeout --kill-after=5 60 "$top/.ci/fresh/guest-nothing-left" "${files[@]}"
 }
 
 # A removed rps, which the check passes: the files that the package had
@@ -98,7 +98,7 @@ removed_rps() {
 
 # left_over MESSAGE: the check fails, and says MESSAGE (a grep pattern).
 left_over() {
-    DPKG_ADMINDIR=$PWD/admin run timeout --kill-after=5 60 "$top/scripts/guest-nothing-left" "${files[@]}"
+    DPKG_ADMINDIR=$PWD/admin run timeout --kill-after=5 60 "$top/.ci/fresh/guest-nothing-left" "${files[@]}"
     [ "$status" -eq 1 ] || { echo "status $status, not 1: $output" | head -n 40; return 1; }
     grep -q -e "$1" <<<"$output" || { echo "not saying $1:"; echo "$output" | head -n 40; return 1; }
 }
