@@ -20,7 +20,7 @@ setup() {
     export REAL_APT_GET
     tree=$FIXTURE/tree bin=$FIXTURE/bin root=$FIXTURE/root
     mkdir -p "$tree/scripts" "$tree/debian" "$tree/.ci" "$bin" "$root/etc/apt/apt.conf.d" "$root/var/lib/dpkg" \
-        "$root/var/lib/apt/lists/partial" "$root/var/cache/apt/archives/partial"
+        "$root/var/lib/apt/lists/partial" "$root/var/cache/apt/archives/partial" "$root/etc/apt/preferences.d"
     cp "$top/scripts/install-deps" "$tree/scripts/"
     cp "$top/.ci/architectures" "$tree/.ci/"
     printf '%s\n' 'Source: fixture' "Build-Depends: $build_depends" '' 'Package: fixture' \
@@ -248,6 +248,23 @@ expect() {
     touch -t 200001010000 "$lists"
     echo 100 >"$FIXTURE/update-status"
     expect 100 update --test
+}
+# reason_said MESSAGE: install-deps said MESSAGE, and apt's reason why it
+# cannot resolve cmake (>= 99) whole, without its progress.
+reason_said() {
+    holds grep -qxF "$1" <<<"$stderr"
+    holds grep -qF ' builddeps:./ : Depends: cmake (>= 99) but ' <<<"$stderr"
+    holds grep -qx 'E: Unable to correct problems, you have held broken packages.' <<<"$stderr"
+    holds [ -z "$(grep -e '^Reading ' -e '^Building ' -e '^Note, ' <<<"$stderr")" ]
+}
+@test "a Build-Depends at a version no archive has: apt's reason said, with --list and without" {
+    sed -i 's/cmake (>= 3.25)/cmake (>= 99)/' "$tree/debian/control"
+    expect 1 "" --list
+    reason_said "install-deps: apt cannot resolve debian/control's Build-Depends with its package lists as they are"
+    # apt fails as well to install what it cannot resolve, from fresh lists too.
+    echo 2 >"$FIXTURE/failing-installs"
+    expect 100 "build-dep update build-dep"
+    reason_said "install-deps: apt cannot plan what rps needs with its package lists as they are:"
 }
 
 # Who may install.
