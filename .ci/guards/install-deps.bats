@@ -201,6 +201,7 @@ expect() {
 }
 @test "a lint tool missing: --lint installs it, and adds no architecture to dpkg" {
     plant shellcheck 'purge ok not-installed'
+    # The fake apt-get installs all the same: what install-deps says is the point.
     expect 0 "build-dep install" --lint
     planned shellcheck
     holds grep -q '^apt-get install: .* shellcheck clang-format clang-tidy dpkg-dev git$' "$FIXTURE/log"
@@ -265,6 +266,15 @@ reason_said() {
     echo 2 >"$FIXTURE/failing-installs"
     expect 100 "build-dep update build-dep"
     reason_said "install-deps: apt cannot plan what rps needs with its package lists as they are:"
+}
+@test "a lint tool that apt cannot resolve: apt's reason said, not what else apt installs or skips" {
+    plant ninja-build 'purge ok not-installed'
+    plant shellcheck 'purge ok not-installed'
+    sed -i '/^Package: shellcheck$/,/^$/s/^Size: 1$/Size: 1\nDepends: libfixture-missing/' "$lists"
+    # The fake apt-get installs all the same: what install-deps says is the point.
+    expect 0 "build-dep install" --lint
+    holds grep -qF ' shellcheck : Depends: libfixture-missing but it is not installable' <<<"$stderr"
+    holds [ -z "$(grep -e '^Inst ' -e '^Conf ' -e 'ninja-build' -e '^Skipping ' <<<"$stderr")" ]
 }
 
 # Who may install.
