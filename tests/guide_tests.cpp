@@ -15,6 +15,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -231,6 +233,16 @@ std::set<std::string> filesQuoting(const std::string& top, const std::vector<std
     return found;
 }
 
+// A case's name as GoogleTest takes it: letters, digits and '_' alone.
+std::string caseName(const char* words)
+{
+    std::string name;
+    for (const char c : std::string(words)) {
+        name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+    }
+    return name;
+}
+
 class GuideTest : public testing::TestWithParam<Guide> {};
 
 TEST_P(GuideTest, QuotesTheGamesTextsAsTheyAre)
@@ -244,11 +256,7 @@ TEST_P(GuideTest, QuotesTheGamesTextsAsTheyAre)
 
 INSTANTIATE_TEST_SUITE_P(Guides, GuideTest, testing::ValuesIn(guides()),
                          [](const testing::TestParamInfo<Guide>& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.path)) {
-                                 name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-                             }
-                             return name;
+                             return caseName(info.param.path);
                          });
 
 TEST(Guides, EveryFileThatQuotesATextHasARow)
@@ -263,9 +271,79 @@ TEST(Guides, EveryFileThatQuotesATextHasARow)
     EXPECT_EQ(filesQuoting(RPS_SOURCE_DIR, gameTexts()), rows);
 }
 
+// A system of .ci/systems where the newcomer's walk runs, as the README
+// names it: "debian-12" as "Debian 12", with its guests' architectures.
+struct WalkedSystem {
+    std::string system;
+    std::string named;
+    std::vector<std::string> guests;
+
+    bool operator==(const WalkedSystem& other) const
+    {
+        return system == other.system && named == other.named && guests == other.guests;
+    }
+};
+
+void PrintTo(const WalkedSystem& s, std::ostream* os)
+{
+    *os << s.system << " (" << s.named << ")";
+}
+
+struct SystemsTable {
+    std::vector<WalkedSystem> walked;
+    std::vector<std::string> faults;
+};
+
+// The systems of a table in the form of .ci/systems whose walk is yes. Its
+// columns are found by the names in its header, the comment line that starts
+// "# system" as scripts/package finds that of .ci/architectures, so that a
+// column inserted anywhere moves none of those read here.
+SystemsTable readSystems(const std::string& table)
+{
+    SystemsTable read;
+    std::map<std::string, std::size_t> columns;
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        const std::vector<std::string> fields{std::istream_iterator<std::string>(words),
+                                              std::istream_iterator<std::string>()};
+        if (line.rfind("# system ", 0) == 0) {
+            for (std::size_t i = 1; i < fields.size(); ++i) {
+                columns[fields[i]] = i - 1;
+            }
+            continue;
+        }
+        if (fields.empty() || line[0] == '#') {
+            continue;
+        }
+        std::map<std::string, std::string> row;
+        for (const char* const name : {"system", "vendor", "guests", "walk"}) {
+            const auto column = columns.find(name);
+            if (column == columns.end() || column->second >= fields.size()) {
+                read.faults.push_back("no " + std::string(name) + " in the row \"" + line + "\"");
+            } else {
+                row[name] = fields[column->second];
+            }
+        }
+        if (row.size() < 4 || row["walk"] != "yes") {
+            continue;
+        }
+        WalkedSystem walked{row["system"], row["vendor"], {}};
+        walked.named[0] =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(walked.named[0])));
+        walked.named += " " + walked.system.substr(walked.system.find('-') + 1);
+        std::istringstream archs(row["guests"] == "-" ? "" : row["guests"]);
+        for (std::string arch; std::getline(archs, arch, ',');) {
+            walked.guests.push_back(arch);
+        }
+        read.walked.push_back(walked);
+    }
+    return read;
+}
+
 // The README names the systems on which the game is proven, and the
-// architectures of their guests, as .ci/systems has them: "debian-12" as
-// "Debian 12", for each system where the newcomer's walk runs.
+// architectures of their guests, as .ci/systems has them, for each system
+// where the newcomer's walk runs.
 TEST(Guides, TheReadmeNamesTheSystemsOfTheTable)
 {
     std::string systems;
@@ -273,34 +351,78 @@ TEST(Guides, TheReadmeNamesTheSystemsOfTheTable)
     ASSERT_EQ(readGuide(RPS_SOURCE_DIR, ".ci/systems", systems), Reading::read);
     ASSERT_EQ(readGuide(RPS_SOURCE_DIR, "README.md", readme), Reading::read);
     const std::string prose = reflowed(readme);
-    std::istringstream rows(systems);
-    int systemsNamed = 0;
-    for (std::string row; std::getline(rows, row);) {
-        std::istringstream fields(row);
-        std::string system;
-        std::string vendor;
-        std::string suite;
-        std::string umask;
-        std::string guests;
-        std::string walk;
-        if (row.empty() || row[0] == '#' ||
-            !(fields >> system >> vendor >> suite >> umask >> guests >> walk) || walk != "yes") {
-            continue;
-        }
-        std::string name = system.substr(system.find('-') + 1);
-        vendor[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(vendor[0])));
-        const std::string named = vendor.append(" ").append(name);
-        EXPECT_NE(prose.find(named), std::string::npos)
-            << "README.md does not name " << named << " of .ci/systems";
-        std::istringstream archs(guests == "-" ? "" : guests);
-        for (std::string arch; std::getline(archs, arch, ',');) {
+    const SystemsTable table = readSystems(systems);
+    EXPECT_EQ(table.faults, std::vector<std::string>{});
+    EXPECT_FALSE(table.walked.empty()) << ".ci/systems has no system with a walk";
+    for (const WalkedSystem& walked : table.walked) {
+        EXPECT_NE(prose.find(walked.named), std::string::npos)
+            << "README.md does not name " << walked.named << " of .ci/systems";
+        for (const std::string& arch : walked.guests) {
             EXPECT_NE(prose.find(arch), std::string::npos)
-                << "README.md does not name the guest architecture " << arch << " of " << system;
+                << "README.md does not name the guest architecture " << arch << " of "
+                << walked.system;
         }
-        ++systemsNamed;
     }
-    EXPECT_GT(systemsNamed, 0) << ".ci/systems has no system with a walk";
 }
+
+// The reader of .ci/systems on tables of its own.
+struct SystemsCase {
+    const char* what;
+    std::string table;
+    std::vector<WalkedSystem> walked;
+    std::vector<std::string> faults;
+};
+
+void PrintTo(const SystemsCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class SystemsTableTest : public testing::TestWithParam<SystemsCase> {};
+
+TEST_P(SystemsTableTest, ReadsTheColumnsByTheirNames)
+{
+    const SystemsCase& c = GetParam();
+    const SystemsTable read = readSystems(c.table);
+    EXPECT_EQ(read.walked, c.walked) << c.what;
+    EXPECT_EQ(read.faults, c.faults) << c.what;
+}
+
+// Rows of .ci/systems' own, and a legend line that names a column too.
+const std::string tableLegend = "#   system  the name that scripts, steps and logs use\n";
+const std::string walkedRow = "debian-12  debian  bookworm  0022  arm64,armhf  yes  -\n";
+const std::string unwalkedRow = "debian-unstable  debian  unstable  0022  -  no  sbuild alone\n";
+const WalkedSystem debian12{"debian-12", "Debian 12", {"arm64", "armhf"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Guides, SystemsTableTest,
+    testing::Values(
+        SystemsCase{"the columns of .ci/systems",
+                    tableLegend + "# system  vendor  suite  umask  guests  walk  why\n" +
+                        walkedRow + unwalkedRow,
+                    {debian12},
+                    {}},
+        SystemsCase{"a column inserted before those read",
+                    "# system  mirror  vendor  suite  umask  guests  walk  why\n"
+                    "debian-12  m  debian  bookworm  0022  arm64,armhf  yes  -\n",
+                    {debian12},
+                    {}},
+        SystemsCase{"the columns in another order, and no guests",
+                    "# system  walk  guests  vendor  why\nubuntu-24.04  yes  -  ubuntu  -\n",
+                    {{"ubuntu-24.04", "Ubuntu 24.04", {}}},
+                    {}},
+        SystemsCase{
+            "no header",
+            "debian-12 yes\n",
+            {},
+            {"no system in the row \"debian-12 yes\"", "no vendor in the row \"debian-12 yes\"",
+             "no guests in the row \"debian-12 yes\"", "no walk in the row \"debian-12 yes\""}},
+        SystemsCase{
+            "a row short of the walk",
+            "# system  vendor  suite  umask  guests  walk  why\ndebian-12  debian  x  0022  -\n",
+            {},
+            {"no walk in the row \"debian-12  debian  x  0022  -\""}}),
+    [](const testing::TestParamInfo<SystemsCase>& info) { return caseName(info.param.what); });
 
 // The checker on guides of its own, each the contents of a file.
 struct QuoteCase {
@@ -346,13 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {playerWinsMatch},
                   {"-------------------", "-------------------"}},
         QuoteCase{"no text at all", "", {}, {}}),
-    [](const testing::TestParamInfo<QuoteCase>& info) {
-        std::string name;
-        for (const char c : std::string(info.param.what)) {
-            name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-        }
-        return name;
-    });
+    [](const testing::TestParamInfo<QuoteCase>& info) { return caseName(info.param.what); });
 
 // A tree of the case's own, holding debian/ as a checkout does, or not, as
 // the release tarball does, and a README.md that quotes these texts.
