@@ -1,4 +1,5 @@
-# shellcheck shell=bash disable=SC2034 # what it sets is for the steps that source it
+#!/usr/bin/env bash
+# shellcheck disable=SC2034 # what it sets is for the steps that source it
 # What the steps of a fresh system share, sourced by .ci/steps/fresh-walk,
 # fresh-sbuild and fresh-guest from the top of the tree:
 #   . .ci/fresh/common.sh SYSTEM VENDOR SUITE STEP
