@@ -137,3 +137,44 @@ source_package() { # source_package DIR [FILE EDIT]
     fails "^package: the work tree has changes that HEAD lacks" dirty/scripts/package source
     dirty/scripts/package --ignore-new source >/dev/null
 }
+
+# A twin of HEAD with EDIT made to its FILE and committed, in which
+# scripts/package KIND, as CI and the walks run it, must fail, saying
+# MESSAGE: each of its checks is wired to what it makes. The tests are
+# left out of the builds, which the other steps run.
+built_with() { # built_with KIND FILE EDIT MESSAGE
+    git clone --quiet "$top" twin
+    sed -i "$3" "twin/$2"
+    git -C twin diff --quiet && { echo "the edit changed nothing in $2: $3"; return 1; }
+    git -C twin -c user.name=guard -c user.email=guard@rps.invalid commit --quiet --all --message fault
+    DEB_BUILD_OPTIONS=nocheck fails "$4" twin/scripts/package "$1"
+}
+
+@test "scripts/package deb: blhc reads its build log" {
+    # shellcheck disable=SC2016 # sed's own $
+    built_with deb debian/rules '$a export DEB_CXXFLAGS_MAINT_STRIP = -Werror=format-security' \
+        "^package: blhc found in"
+}
+
+@test "scripts/package deb: lintian reads its .changes" {
+    built_with deb debian/copyright '1s|https://|http://|' "P: .*insecure-copyright-format-uri"
+}
+
+@test "scripts/package rpm: a relocatable RPM, which rpmlint finds in its spec" {
+    built_with rpm rps.spec 's|^\(Version: .*\)|\1\nPrefix: /usr|' "W: hardcoded-prefix-tag /usr"
+}
+
+@test "a source package whose files do not match its .dsc" {
+    changes=$(source_package clean)
+    dsc=${changes%_source.changes}.dsc
+    "$package" check "$dsc"
+    echo >>"$(dirname "$dsc")"/rps_*.debian.tar.xz
+    fails "^package: .*\.dsc does not match its files" "$package" check "$dsc"
+}
+
+@test "an artefact that is not there" {
+    local file
+    for file in rps_1-1_amd64.changes rps_1-1_amd64.build rps_1-1_amd64.deb rps.spec; do
+        fails "^package: no $PWD/missing/$file\$" "$package" check "$PWD/missing/$file"
+    done
+}

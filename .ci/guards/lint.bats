@@ -1,0 +1,63 @@
+# scripts/lint, as CI's lint step runs it, on a twin of the tree with one
+# fault planted for each of its parts: each part must say FAILED, naming
+# what it found, and the lint must fail. That the real tree passes is the
+# lint step's own verdict. One run holds every plant, as each part reads
+# files that the others leave alone; a part dropped from the lint's loop,
+# a check whose status is lost, or one that reads fewer files than it
+# should, leaves its plant unreported.
+# shellcheck disable=SC2016 # the plants are sed's scripts, not the shell's
+
+setup_file() {
+    twin=$BATS_FILE_TMPDIR/twin
+    git clone --quiet --no-hardlinks "$BATS_TEST_DIRNAME/../.." "$twin"
+    cd "$twin" || return
+    plant rps.spec 's/^Version: .*/Version: 9.9.9/'
+    # A warning, not an error, in a bash script and in a /bin/sh one.
+    plant .ci/steps/readme-test '$a planted_bash=1'
+    plant scripts/readme-command '$a planted_sh=1'
+    plant src/rules.cpp '0,/^    return 0;$/s//       return 0;/'
+    plant tests/entry_tests.cpp '$a int* plantedPointer = 0;'
+    plant README.md 's/Please enter 1, 2 or 3\./Please enter 1, 2, or 3./'
+    plant scripts/play-match 's/if \[ "\$status" -ne 0 \]; then/if [ "$status" -gt 1 ]; then/'
+    local status=0
+    timeout 600 scripts/lint >"$BATS_FILE_TMPDIR/lint.log" 2>&1 || status=$?
+    echo "$status" >"$BATS_FILE_TMPDIR/status"
+}
+
+# plant FILE SED: FILE of the twin changed by sed's SCRIPT, which must change it.
+plant() {
+    cp "$1" "$1.before"
+    sed -i "$2" "$1"
+    ! cmp -s "$1" "$1.before" || { echo "the plant in $1 changed nothing: $2" >&2; return 1; }
+    rm "$1.before"
+}
+
+# says PART PATTERN: the lint says that PART FAILED, and PATTERN (grep's).
+says() {
+    local log=$BATS_FILE_TMPDIR/lint.log
+    if ! grep -qx "lint: $1 FAILED" "$log" || ! grep -q -e "$2" "$log"; then
+        echo "the lint did not say $1 FAILED with $2:"
+        head -c 4000 "$log"
+        return 1
+    fi
+}
+
+@test "the lint fails, naming every part" {
+    [ "$(cat "$BATS_FILE_TMPDIR/status")" -eq 1 ] || { head -c 4000 "$BATS_FILE_TMPDIR/lint.log"; return 1; }
+    says records "records"
+    grep -qx "lint: failed: records shellcheck clang-format clang-tidy guides play-match" "$BATS_FILE_TMPDIR/lint.log"
+}
+
+@test "a version that one record alone gives" { says records "rps.spec"; }
+
+@test "a shellcheck warning in a bash script" { says shellcheck "In \.ci/steps/readme-test line"; }
+
+@test "a shellcheck warning in a /bin/sh script" { says shellcheck "In scripts/readme-command line"; }
+
+@test "a misformatted line" { says clang-format "src/rules.cpp"; }
+
+@test "a finding of clang-tidy's" { says clang-tidy "entry_tests.cpp.*modernize-use-nullptr"; }
+
+@test "a guide that no longer quotes a text of the game" { says guides "README.md does not quote"; }
+
+@test "play-match passing a game that fails" { says play-match "play-match passes"; }
