@@ -43,6 +43,18 @@ hardening_flags() {
     fails "^package: hardening-check finds .* unhardened" "$package" check "$PWD/unhardened/rps"
 }
 
+# Each feature that hardening-check looks for, missing alone, fails the
+# check: an option that grants one more leaves its row passing.
+@test "a program that lacks one hardening feature" {
+    read -ra flags <<<"$(hardening_flags)"
+    local lacking
+    for lacking in "Position Independent Executable:-no-pie" "Stack protected:-fno-stack-protector" "Fortify Source functions:-U_FORTIFY_SOURCE" \
+        "Read-only relocations:-Wl,-z,norelro" "Immediate binding:-Wl,-z,lazy"; do
+        program lacking "${flags[@]}" "${lacking#*:}"
+        fails "${lacking%%:*}: no" "$package" check "$PWD/lacking/rps"
+    done
+}
+
 @test "a hardened program that needs the C++ runtime" {
     read -ra flags <<<"$(hardening_flags)"
     program plain "${flags[@]}"
@@ -177,4 +189,43 @@ built_with() { # built_with KIND FILE EDIT MESSAGE
     for file in rps_1-1_amd64.changes rps_1-1_amd64.build rps_1-1_amd64.deb rps.spec; do
         fails "^package: no $PWD/missing/$file\$" "$package" check "$PWD/missing/$file"
     done
+}
+
+# Each tag that packaging/lintian-suppressions leaves out on this system is
+# one that lintian finds in the packages that scripts/package deb makes
+# when it is not left out: a suppression of a tag that they lack fails.
+@test "every lintian suppression of this system is needed" {
+    git clone --quiet "$top" twin
+    (cd twin && DEB_BUILD_OPTIONS=nocheck scripts/package deb >/dev/null)
+    changes=$(ls "$PWD"/twin/build/dist/rps_*_amd64.changes)
+    # shellcheck disable=SC1091 # the system's own, as scripts/package reads it
+    read -ra options <<<"$("$package" lintian-options "$(. /etc/os-release && echo "$ID-${VERSION_ID:-unstable}")")"
+    local tags tag others
+    tags=${options[-1]}
+    [ "${options[-2]}" = --suppress-tags ] || { echo "no tag is suppressed here: ${options[*]}"; return 1; }
+    for tag in ${tags//,/ }; do
+        others=$(tr , '\n' <<<"$tags" | grep -vx "$tag" | paste -sd, -)
+        run env LC_ALL=C.UTF-8 lintian "${options[@]:0:${#options[@]}-2}" ${others:+--suppress-tags "$others"} \
+            --allow-root "$changes"
+        grep -q ": $tag\( \|$\)" <<<"$output" || { echo "lintian does not find $tag:"; echo "$output"; return 1; }
+    done
+}
+
+# Each filter of packaging/rpmlint.toml is needed: without it, rpmlint finds
+# something in rps.spec or in the RPMs that scripts/package rpm makes.
+@test "every rpmlint filter is needed" {
+    git clone --quiet "$top" twin
+    (cd twin && scripts/package rpm >/dev/null)
+    local line filters
+    filters=$(grep -c '^    "' twin/packaging/rpmlint.toml)
+    [ "$filters" -gt 0 ]
+    while IFS=: read -r line _; do
+        sed "${line}d" twin/packaging/rpmlint.toml >without.toml
+        run env HOME="$PWD/home" rpmlint -c without.toml twin/rps.spec twin/build/dist/*.rpm </dev/null
+        grep -q ': [EW]: ' <<<"$output" || {
+            echo "rpmlint finds nothing without $(sed -n "${line}p" twin/packaging/rpmlint.toml):"
+            echo "$output" | tail -n 5
+            return 1
+        }
+    done < <(grep -n '^    "' twin/packaging/rpmlint.toml)
 }
