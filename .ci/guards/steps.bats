@@ -1,0 +1,115 @@
+# The steps of .ci/steps that check by code of ours, each run as CI runs
+# it, on a twin of the tree or with stand-ins for the programs it drives
+# (system-stand-in), with one fault planted: it must fail, saying so.
+
+bats_require_minimum_version 1.5.0
+
+setup() {
+    top=$BATS_TEST_DIRNAME/../..
+    cd "$BATS_TEST_TMPDIR" || return
+    export RPS_STAND_IN_LOG=$PWD/asked
+    : >asked
+    mkdir bin
+    local program
+    for program in chroot mmdebstrap sbuild; do
+        ln -s "$BATS_TEST_DIRNAME/system-stand-in" "bin/$program"
+    done
+}
+
+# fails MESSAGE COMMAND...: the command fails, and says MESSAGE (a grep pattern).
+fails() {
+    local message=$1
+    shift
+    run "$@"
+    [ "$status" -ne 0 ] || { echo "passed: $*"; echo "$output" | head -n 40; return 1; }
+    grep -q -e "$message" <<<"$output" || { echo "not saying $message:"; echo "$output" | head -n 40; return 1; }
+}
+
+# A twin of HEAD, with sed's EDIT made to its FILE and committed.
+twin() { # twin FILE EDIT
+    git clone --quiet "$top" twin
+    sed -i "$2" "twin/$1"
+    git -C twin diff --quiet && { echo "the edit changed nothing in $1: $2"; return 1; }
+    git -C twin -c user.name=guard -c user.email=guard@rps.invalid commit --quiet --all --message fault
+}
+
+@test "release: PACKAGING.md's commands leaving the entry UNRELEASED" {
+    twin PACKAGING.md 's/ --distribution unstable//'
+    fails "UNRELEASED" timeout 600 twin/.ci/steps/release
+}
+
+@test "source: a tarball whose tests fail" {
+    # shellcheck disable=SC2016 # sed's own $
+    twin tests/rules_tests.cpp '$a TEST(Planted, Fails) { FAIL() << "planted"; }'
+    fails "Planted\.Fails" timeout 600 twin/.ci/steps/source
+}
+
+# The newcomer's walk (walk-hook) in a system of files, with a stand-in
+# chroot: the newcomer's STEPs are the stand-in's, and the walk's screen is
+# the file screen.
+walk() { # walk UMASK STEP...
+    local umask=$1
+    shift
+    mkdir -p root/etc/sudoers.d root/home/newcomer clone dist
+    PATH=$PWD/bin:$PATH run timeout 60 "$top/.ci/fresh/walk-hook" "$PWD/root" guard-system "$umask" \
+        "$PWD/clone" "$PWD/dist" "$@" 3>screen
+}
+
+@test "walk: every step passes, each in its turn" {
+    walk 0022 play test package-source
+    [ "$status" -eq 0 ] || { cat screen; return 1; }
+    [ "$(grep -o 'newcomer [a-z-]*"*$' asked | tr -d '"')" = "$(printf 'newcomer %s\n' umask play test package-source)" ]
+    grep -qx "guard-system: walk: package-source passed in [0-9]* s" screen
+}
+
+@test "walk: a step that fails ends the walk there" {
+    RPS_STAND_IN_FAILS="test" walk 0022 play test package-source
+    [ "$status" -eq 1 ] || { cat screen; return 1; }
+    grep -qx "guard-system: walk: test FAILED after [0-9]* s" screen
+    if grep -q package-source asked; then return 1; fi
+}
+
+@test "walk: a login umask other than the table's" {
+    RPS_STAND_IN_UMASK=0002 walk 0022 play
+    [ "$status" -eq 1 ]
+    grep -q "logs in with umask 0002, but .ci/systems gives guard-system the umask 0022" screen
+    if grep -q 'newcomer play' asked; then return 1; fi
+}
+
+# The steps of a fresh system run on a twin of HEAD, for a system of the
+# table's first vendor, with stand-ins for mmdebstrap and sbuild.
+@test "fresh-walk: a bootstrap or walk that fails" {
+    git clone --quiet "$top" twin
+    RPS_STAND_IN_FAILS=mmdebstrap PATH=$PWD/bin:$PATH run timeout 300 \
+        twin/.ci/steps/fresh-walk guard-system debian bookworm 0022 play
+    [ "$status" -eq 1 ]
+    grep -q "^guard-system: walk: the bootstrap or the walk FAILED" <<<"$output"
+    grep -q "^mmdebstrap .*walk-hook" asked
+}
+
+# What fresh-sbuild finds of the walk before it: the system and the source
+# package, which the stand-in's sbuild does not read.
+walked() {
+    local version
+    version=$(twin/scripts/version debian)
+    mkdir -p twin/build/fresh/guard-system/base twin/build/fresh/guard-system/dist
+    touch twin/build/fresh/guard-system/base/minbase.tar.gz "twin/build/fresh/guard-system/dist/rps_$version.dsc"
+}
+
+@test "fresh-sbuild: an sbuild that fails" {
+    git clone --quiet "$top" twin
+    walked
+    RPS_STAND_IN_FAILS=sbuild RPS_STAND_IN_SAYS="Piuparts: pass" PATH=$PWD/bin:$PATH run timeout 300 \
+        twin/.ci/steps/fresh-sbuild guard-system debian bookworm walk
+    [ "$status" -eq 1 ]
+    grep -q "^guard-system: sbuild: sbuild FAILED with status 1" <<<"$output"
+}
+
+@test "fresh-sbuild: an sbuild whose piuparts did not pass" {
+    git clone --quiet "$top" twin
+    walked
+    RPS_STAND_IN_SAYS="Piuparts: fail" PATH=$PWD/bin:$PATH run timeout 300 \
+        twin/.ci/steps/fresh-sbuild guard-system debian bookworm walk
+    [ "$status" -eq 1 ]
+    grep -q "^guard-system: sbuild: sbuild's piuparts did not pass: Piuparts: fail" <<<"$output"
+}
