@@ -17,6 +17,10 @@ setup_file() {
     plant scripts/readme-command '$a planted_sh=1'
     plant src/rules.cpp '0,/^    return 0;$/s//       return 0;/'
     plant tests/entry_tests.cpp '$a int* plantedPointer = 0;'
+    # A source that the lint's build does not compile, so that clang-tidy
+    # would not read it.
+    echo 'int planted = 0;' >tests/planted_tests.cpp
+    git add tests/planted_tests.cpp
     plant README.md 's/Please enter 1, 2 or 3\./Please enter 1, 2, or 3./'
     plant scripts/play-match 's/if \[ "\$status" -ne 0 \]; then/if [ "$status" -gt 1 ]; then/'
     local status=0
@@ -57,6 +61,8 @@ says() {
 @test "a misformatted line" { says clang-format "src/rules.cpp"; }
 
 @test "a finding of clang-tidy's" { says clang-tidy "entry_tests.cpp.*modernize-use-nullptr"; }
+
+@test "a source that clang-tidy would not read" { says clang-tidy "tests/planted_tests.cpp is not in"; }
 
 @test "a guide that no longer quotes a text of the game" { says guides "README.md does not quote"; }
 
