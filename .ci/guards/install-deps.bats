@@ -311,6 +311,14 @@ reason_said() {
     plant libgtest-dev 'purge ok not-installed'
     expect 0 "" --test --list
     holds [ "$output" = "$(printf '%s\n' libgtest-dev ninja-build)" ]
+    # The lint builds a test program too, and CI's steps build every test.
+    local level
+    for level in --lint --dev; do
+        expect 0 "" "$level" --list
+        holds grep -qx libgtest-dev <<<"$output"
+    done
+    expect 0 "" --list
+    holds [ "$output" = ninja-build ]
 }
 @test "--list with all installed prints nothing for the build alone, not even a blank line" {
     expect 0 "" --list
