@@ -17,15 +17,19 @@ fails() {
     grep -q -e "$message" <<<"$output" || { echo "$output" | head -n 40; return 1; }
 }
 
-# A program with a buffer on the stack and a fortifiable call, for
-# hardening-check to find, built with FLAGS.
-program() { # program DIR FLAGS...
-    local dir=$1
-    shift
+# no-match.cpp, which hardening-check can judge, built by COMPILER with
+# FLAGS into DIR/rps; with the C++ runtime needed as well, where SOURCE is
+# runtime.
+program() { # program DIR COMPILER FLAGS... [-- runtime]
+    local dir=$1 compiler=$2 source=$BATS_TEST_DIRNAME/no-match.cpp
+    shift 2
+    if [ "${*: -2}" = "-- runtime" ]; then
+        printf '%s\n' "#include \"$source\"" 'int* kept = new int(1);' >runtime.cpp
+        source=runtime.cpp
+        set -- "${@:1:$#-2}"
+    fi
     mkdir -p "$dir"
-    printf '%s\n' '#include <cstdio>' 'int main(int n, char**) { char line[64];' \
-        'std::snprintf(line, sizeof line - n % 2, "%d", n); return std::puts(line) < 0; }' >plain.cpp
-    g++ "$@" -o "$dir/rps" plain.cpp
+    "$compiler" "$@" -o "$dir/rps" "$source"
 }
 
 hardening_flags() {
@@ -37,9 +41,9 @@ hardening_flags() {
 
 @test "a program without hardening" {
     read -ra flags <<<"$(hardening_flags)"
-    program hardened "${flags[@]}"
+    program hardened g++ "${flags[@]}"
     "$package" check "$PWD/hardened/rps"
-    program unhardened -O2 -fno-stack-protector -no-pie
+    program unhardened g++ -O2 -fno-stack-protector -no-pie
     fails "^package: hardening-check finds .* unhardened" "$package" check "$PWD/unhardened/rps"
 }
 
@@ -50,31 +54,24 @@ hardening_flags() {
     local lacking
     for lacking in "Position Independent Executable:-no-pie" "Stack protected:-fno-stack-protector" "Fortify Source functions:-U_FORTIFY_SOURCE" \
         "Read-only relocations:-Wl,-z,norelro" "Immediate binding:-Wl,-z,lazy"; do
-        program lacking "${flags[@]}" "${lacking#*:}"
+        program lacking g++ "${flags[@]}" "${lacking#*:}"
         fails "${lacking%%:*}: no" "$package" check "$PWD/lacking/rps"
     done
 }
 
 @test "a hardened program that needs the C++ runtime" {
     read -ra flags <<<"$(hardening_flags)"
-    program plain "${flags[@]}"
+    program plain g++ "${flags[@]}"
     "$package" check "$PWD/plain/rps"
-    printf '%s\n' '#include "plain.cpp"' 'int* kept = new int(1);' >runtime.cpp
-    mkdir -p runtime
-    g++ "${flags[@]}" -o runtime/rps runtime.cpp
+    program runtime g++ "${flags[@]}" -- runtime
     fails "^package: .* needs libstdc++" "$package" check "$PWD/runtime/rps"
 }
 
 @test "an armhf program that needs the C++ runtime besides what armhf allows" {
     read -ra flags <<<"$(DEB_HOST_ARCH=armhf hardening_flags)"
-    mkdir -p plain
-    printf '%s\n' '#include <cstdio>' 'int main(int n, char**) { char line[64];' \
-        'std::snprintf(line, sizeof line - n % 2, "%d", n); return std::puts(line) < 0; }' >plain.cpp
-    arm-linux-gnueabihf-g++ "${flags[@]}" -o plain/rps plain.cpp
+    program plain arm-linux-gnueabihf-g++ "${flags[@]}"
     "$package" check "$PWD/plain/rps"
-    printf '%s\n' '#include "plain.cpp"' 'int* kept = new int(1);' >runtime.cpp
-    mkdir -p runtime
-    arm-linux-gnueabihf-g++ "${flags[@]}" -o runtime/rps runtime.cpp
+    program runtime arm-linux-gnueabihf-g++ "${flags[@]}" -- runtime
     fails "^package: .* needs libstdc++" "$package" check "$PWD/runtime/rps"
 }
 
@@ -166,6 +163,25 @@ built_with() { # built_with KIND FILE EDIT MESSAGE
     # shellcheck disable=SC2016 # sed's own $
     built_with deb debian/rules '$a export DEB_CXXFLAGS_MAINT_STRIP = -Werror=format-security' \
         "^package: blhc found in"
+}
+
+@test "scripts/package rpm: the program of its binary RPM is checked" {
+    built_with rpm rps.spec 's/-DRPS_HARDENING=ON/-DRPS_HARDENING=OFF/' \
+        "^package: hardening-check finds .*x86_64\.rpm-unpacked/usr/bin/rps unhardened"
+}
+
+@test "scripts/package source: its tarball is checked" {
+    built_with source .gitattributes '/^\/debian export-ignore$/d' "does not hold exactly the tracked files"
+}
+
+@test "scripts/package zip: its zip is checked" {
+    built_with zip cmake/WindowsZip.cmake 's|^set(folder "\(.*\)/@RPS_ZIP_NAME@")$|set(folder "\1/@RPS_ZIP_NAME@/inner")|' \
+        "^rps-[0-9.]*-win64/inner/rps\.exe\$"
+}
+
+@test "scripts/package deb: its program plays a match" {
+    built_with deb src/rps.cpp 's/ the match |/ the game |/; s/"\\t| It.s a draw |\\n"/"\\t| Even |\\n"/' \
+        "^play-match: .* gave no verdict"
 }
 
 @test "scripts/package deb: lintian reads its .changes" {
