@@ -33,6 +33,16 @@ twin() { # twin FILE EDIT
     git -C twin -c user.name=guard -c user.email=guard@rps.invalid commit --quiet --all --message fault
 }
 
+@test "readme-test: a warning in the game fails the README's test command" {
+    # shellcheck disable=SC2016 # sed's own $
+    twin src/rules.cpp '$a static int planted;'
+    fails "planted.*-Werror=unused-variable" timeout 600 twin/.ci/steps/readme-test
+}
+
+@test "readme-command: a marker that the README lacks" {
+    fails "gives no no-such-marker\$" "$top/scripts/readme-command" no-such-marker
+}
+
 @test "release: PACKAGING.md's commands leaving the entry UNRELEASED" {
     twin PACKAGING.md 's/ --distribution unstable//'
     fails "UNRELEASED" timeout 600 twin/.ci/steps/release
