@@ -19,10 +19,14 @@ string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR ${RPS_CROSS_TRIPLE})
 
 find_program(CMAKE_C_COMPILER NAMES ${RPS_CROSS_TRIPLE}-gcc REQUIRED)
 find_program(CMAKE_CXX_COMPILER NAMES ${RPS_CROSS_TRIPLE}-g++ REQUIRED)
-# Only the tests need it.
+# Only the tests need it. The loader of /usr/TRIPLE loads the C library
+# beside it, the one the program was linked with: otherwise it would search
+# the multiarch folders first, where libc6:ARCH may be of another build, and
+# mixed with it the ppc64el loader stops every program at its start.
 find_program(RPS_QEMU NAMES ${qemu_user} ${qemu_user}-static)
 if(RPS_QEMU)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${RPS_QEMU} -L /usr/${RPS_CROSS_TRIPLE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${RPS_QEMU} -L /usr/${RPS_CROSS_TRIPLE}
+        -E LD_LIBRARY_PATH=/usr/${RPS_CROSS_TRIPLE}/lib)
 endif()
 
 set(CMAKE_FIND_ROOT_PATH /usr/${RPS_CROSS_TRIPLE})
