@@ -191,7 +191,19 @@ deb_of() {
 
 @test "a .deb that depends on nothing" {
     deb_of sed -i '/^Depends:/d' DEBIAN/control
-    fails "depends on nothing\$" "$deb"
+    fails "does not depend on libc6: \$" "$deb"
+}
+
+@test "a .deb that depends on no libc6 by that name, or on another architecture's package" {
+    local planted
+    for planted in "does not depend on libc6:libc6.1 (>= 2.34)" \
+        "does not depend on libc6:libc6-s390x-cross (>= 2.36)" \
+        "does not depend on libc6:libc6:s390x (>= 2.36)" \
+        "depends on another architecture's package:libc6 (>= 2.34), libgcc-s1-armhf-cross (>= 4.3)" \
+        "depends on another architecture's package:libc6 (>= 2.34), libgcc-s1:armhf (>= 4.3)"; do
+        deb_of sed -i "s/^Depends: .*/Depends: ${planted#*:}/" DEBIAN/control
+        fails "${planted%%:*}: ${planted#*:}\$" "$deb"
+    done
 }
 
 # rpm_of DEFINITION...: the binary RPM of files.spec.in, with these more
