@@ -211,12 +211,30 @@ expect() {
     sed -i '/^Package: shellcheck$/,/^$/s/^Version: .*/Version: 2.0/' "$lists"
     expect 0 "" --lint
 }
-@test "dpkg without the architectures of .ci/architectures: --dev adds each and fetches the lists first" {
+@test "dpkg without the architectures of .ci/architectures: --dev adds each whose libc6 it asks for, and fetches the lists first" {
     ! grep -qs '^ID=ubuntu' /etc/os-release || skip "Ubuntu's sources serve no libc6 of other architectures"
     expect 0 "update build-dep install" --dev
-    while read -r architecture _; do
+    local installed architecture
+    installed=$(sed -n 's/^apt-get install: //p' "$FIXTURE/log" | tr ' ' '\n')
+    holds [ "$(grep -c '^g++-.*-linux-gnu' <<<"$installed")" -eq "$(grep -c '^[^#]' "$top/.ci/architectures")" ]
+    holds grep -q '^libc6:' <<<"$installed"
+    while read -r architecture; do
         holds grep -qx "dpkg --add-architecture $architecture" "$FIXTURE/log"
-    done < <(grep -v '^#' "$top/.ci/architectures")
+    done < <(sed -n 's/^libc6://p' <<<"$installed")
+}
+# Columns read by their names, in an order of their own; the system's name
+# is found whole in a row's list, and a name that merely holds it is another.
+@test "the libc6 of an architecture that this system's sources do not serve: left out, and its architecture not added" {
+    local here
+    # shellcheck disable=SC1091 # the system's own, as install-deps reads it
+    here=$(. /etc/os-release && echo "$ID-${VERSION_ID:-unstable}")
+    printf '%s\n' '# The architectures.' '#   unserved  where its libc6 is not served' \
+        '# arch  unserved  needs  triplet' "one  -  -  t-one" "two  $here  -  t-two" \
+        "three  other-1,$here,other-2  -  t-three" "four  ${here}x,x$here  -  t-four" \
+        >"$tree/.ci/architectures"
+    expect 0 "update build-dep install" --dev
+    holds grep -q ' g++-t-one libc6:one g++-t-two g++-t-three g++-t-four libc6:four$' "$FIXTURE/log"
+    holds [ "$(grep -e '--add-architecture' "$FIXTURE/log")" = "$(printf 'dpkg --add-architecture %s\n' four one)" ]
 }
 @test "two levels at once: the usage, and nothing run" {
     expect 2 "" --test --dev
