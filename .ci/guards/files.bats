@@ -158,20 +158,49 @@ windows_files=(CHANGELOG.txt LICENSE.txt README.txt rps.exe)
 }
 
 # deb COMMAND...: the .deb of the fixture's tree, changed by COMMAND (run in
-# it), with rps-dbgsym beside it; its name is in $deb.
+# it), with rps-dbgsym beside it, both named for the Architecture that it
+# then has; its name is in $deb.
 deb_of() {
+    local architecture
     cp -a "$BATS_FILE_TMPDIR/deb-root" root
     (cd root && "$@")
+    architecture=$(sed -n 's/^Architecture: //p' root/DEBIAN/control)
     mkdir -p debs
-    deb=$PWD/debs/rps_${DEBIAN_VERSION}_$ARCHITECTURE.deb
+    deb=$PWD/debs/rps_${DEBIAN_VERSION}_$architecture.deb
     timeout 60 dpkg-deb --root-owner-group --build root "$deb" >/dev/null
-    cp "$BATS_FILE_TMPDIR"/dbgsym/*.deb debs/
+    cp "$BATS_FILE_TMPDIR/dbgsym/rps-dbgsym_${DEBIAN_VERSION}_$ARCHITECTURE.deb" \
+        "debs/rps-dbgsym_${DEBIAN_VERSION}_$architecture.deb"
     rm -r root
+}
+
+# of_architecture ARCH [PROGRAM]: in the tree of deb_of, the package is
+# ARCH's, and its program PROGRAM where one is given.
+of_architecture() {
+    sed -i "s/^Architecture: .*/Architecture: $1/" DEBIAN/control
+    [ -z "${2:-}" ] || install -m 0755 "$2" usr/games/rps
 }
 
 @test "the .deb of the real program, beside its debug symbols" {
     deb_of true
     passes "$deb"
+}
+
+# s390x, whose machine readelf names with a space, and whose package this
+# system cannot build: the game cross-built with the project's hardening,
+# in a package of that architecture, passes; this machine's program fails
+# in the package of each architecture.
+@test "a .deb whose program is of another machine than its architecture" {
+    local build=$BATS_TEST_TMPDIR/s390x
+    (cd "$CLONE" && RPS_ARCH=s390x timeout 600 cmake --preset linux-cross -B "$build" -DBUILD_TESTING=OFF \
+        -DRPS_LIBRARY_CHECKS=OFF && timeout 600 cmake --build "$build") >s390x.log 2>&1 ||
+        { tail -n 20 s390x.log; return 1; }
+    deb_of of_architecture s390x "$build/rps"
+    passes "$deb"
+    local architecture
+    while read -r architecture _; do
+        deb_of of_architecture "$architecture"
+        fails "^package: .* is not an .* program\$" "$deb"
+    done < <(grep -v '^#' "$CLONE/.ci/architectures")
 }
 
 @test "a .deb lacking any one of the paths that the check demands" {
