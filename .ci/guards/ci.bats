@@ -1,52 +1,57 @@
-# How a CI run ends when a fresh system's walk fails or hangs. The graph of
-# .ci/CMakeLists.txt is configured into the test's own folder, with
-# fresh-stand-in in place of each fresh system's step and a time limit of 5 s,
-# and ctest runs its fresh steps as .ci/run runs the steps. Their fixture,
-# install-deps, is left out (--fixture-exclude-any): it would install for
-# real. Each row says which walks the stand-in fails or hangs, and how the
-# run must end.
+# How a CI run ends, as .ci/run runs it, on a twin of the tree whose steps
+# of the fresh systems are fresh-stand-in, whose README test and
+# install-deps steps pass at once, and whose fresh steps' time limit is
+# 5 s. Each row says which systems the stand-in fails or hangs, or what is
+# planted in the twin, and how the run must end.
 
 setup() {
     top=$BATS_TEST_DIRNAME/../..
-    # The systems as the graph reads .ci/systems: a row of its own each.
-    mapfile -t systems < <(awk '/^[a-z]/ { print $1 }' "$top/.ci/systems")
-    [ "${#systems[@]}" -ge 2 ]
+    twin=$BATS_TEST_TMPDIR/twin
+    git clone --quiet "$top" "$twin"
     local step
-    mkdir "$BATS_TEST_TMPDIR/steps"
     for step in fresh-walk fresh-sbuild fresh-guest; do
-        ln -s "$BATS_TEST_DIRNAME/fresh-stand-in" "$BATS_TEST_TMPDIR/steps/$step"
+        cp "$BATS_TEST_DIRNAME/fresh-stand-in" "$twin/.ci/steps/$step"
     done
-    timeout 60 cmake -S "$top/.ci" -B "$BATS_TEST_TMPDIR/ci" \
-        -DRPS_CI_FRESH_STEPS="$BATS_TEST_TMPDIR/steps" -DRPS_CI_FRESH_SECONDS=5 \
-        >"$BATS_TEST_TMPDIR/configure.log" 2>&1 || { head -n 40 "$BATS_TEST_TMPDIR/configure.log"; return 1; }
+    printf '%s\n' '#!/bin/sh' 'echo "stand-in: the README test passes"' >"$twin/.ci/steps/readme-test"
+    sed -i -e 's|COMMAND scripts/install-deps --dev)|COMMAND true)|' \
+        -e 's|^\(set(RPS_CI_FRESH_SECONDS\) 2400 |\1 5 |' "$twin/.ci/CMakeLists.txt"
+    commit
+    # The systems as the graph reads .ci/systems: a row of its own each.
+    mapfile -t systems < <(awk '/^[a-z]/ { print $1 }' "$twin/.ci/systems")
+    [ "${#systems[@]}" -ge 2 ]
+    mapfile -t fresh < <("$twin/.ci/run" --list | sed -n 's/^\(fresh-[^ ]*\) .*/\1/p')
+    [ "${#fresh[@]}" -ge "${#systems[@]}" ]
 }
 
-# fresh_steps STATUS: ctest runs the fresh steps alone, and ends with STATUS
-# (8 is ctest's for failed tests). A run that outlives the steps' limits by
-# far is stopped, and fails the row with timeout's 124.
-fresh_steps() {
-    run timeout --kill-after=5 60 ctest --test-dir "$BATS_TEST_TMPDIR/ci" --tests-regex '^fresh-' \
-        --fixture-exclude-any '.*' --parallel 8 --stop-on-failure --output-on-failure
-    [ "$status" -eq "$1" ] || { echo "ctest ended with $status, not $1:"; echo "$output" | head -n 40; return 1; }
+commit() {
+    git -C "$twin" -c user.name=guard -c user.email=guard@rps.invalid commit --quiet --all --message planted
 }
 
-# says PATTERN: ctest's output has a line that PATTERN (grep's) matches.
+# run_ci STATUS STEP...: .ci/run runs the STEPs (and what they rest on),
+# and ends with STATUS (8 is ctest's for failed tests). A run that outlives
+# the steps' limits by far is stopped, and fails the row with timeout's 124.
+run_ci() {
+    local want=$1
+    shift
+    run timeout --kill-after=5 60 "$twin/.ci/run" "$@"
+    [ "$status" -eq "$want" ] || { echo ".ci/run ended with $status, not $want:"; echo "$output" | head -n 40; return 1; }
+}
+
+# says PATTERN: the run's output has a line that PATTERN (grep's) matches.
 says() {
-    grep -q -e "$1" <<<"$output" || { echo "ctest did not say $1:"; echo "$output" | head -n 40; return 1; }
+    grep -q -e "$1" <<<"$output" || { echo ".ci/run did not say $1:"; echo "$output" | head -n 40; return 1; }
 }
 
-# ctest's summary line of the first step of SYSTEM, its walk or, without
-# one, its sbuild, which did not pass, with its verdict.
+# ctest's line of the first step of SYSTEM, its walk or, without one, its
+# sbuild, with its verdict.
 verdict() { # verdict SYSTEM VERDICT
-    echo "^[[:space:]]*[0-9]* - fresh-${1//./\\.}\(-sbuild\)\{0,1\} ($2)\$"
+    echo "^[[:space:]]*[0-9]* - fresh-${1//./\\.}\(-sbuild\)\{0,1\} ($2) *\$"
 }
 
-@test "every walk passes: the run passes, with a step for each system at least" {
-    fresh_steps 0
-    local steps
-    steps=$(ctest --test-dir "$BATS_TEST_TMPDIR/ci" --show-only --tests-regex '^fresh-' --fixture-exclude-any '.*' | sed -n 's/^Total Tests: //p')
-    [ "$steps" -ge "${#systems[@]}" ]
-    says "^100% tests passed, 0 tests failed out of $steps\$"
+@test "every step passes: the run passes, each step named run, each system's first among them" {
+    run_ci 0 "${fresh[@]}"
+    says "^100% tests passed, 0 tests failed out of $((${#fresh[@]} + 2))\$"
+    says "^=== ci: all passed in [0-9]* s\$"
     local system
     for system in "${systems[@]}"; do
         says "Test *#[0-9]*: fresh-${system//./\\.}\(-sbuild\)\{0,1\} \.* *Passed"
@@ -56,19 +61,36 @@ verdict() { # verdict SYSTEM VERDICT
 @test "a walk that fails: the run fails, naming its system, with what the walk said" {
     local system
     for system in "${systems[@]}"; do
-        RPS_STAND_IN_FAILS=$system fresh_steps 8
+        RPS_STAND_IN_FAILS=$system run_ci 8 "${fresh[@]}"
         says "$(verdict "$system" Failed)"
         says "^stand-in: fresh-[a-z]* of ${system//./\\.} fails\$"
     done
 }
 
 @test "a walk that hangs: its step is ended at its own limit, a Timeout, named" {
-    RPS_STAND_IN_HANGS=${systems[-1]} fresh_steps 8
+    RPS_STAND_IN_HANGS=${systems[-1]} run_ci 8 "${fresh[@]}"
     says "$(verdict "${systems[-1]}" Timeout)"
+    says "fresh-${systems[-1]//./\\.}.*\*\*\*Timeout *[5-9]\.[0-9]* sec"
 }
 
 @test "a walk that hangs while another fails: the run waits out the hanging one's limit, naming both" {
-    RPS_STAND_IN_HANGS=${systems[0]} RPS_STAND_IN_FAILS=${systems[1]} fresh_steps 8
+    RPS_STAND_IN_HANGS=${systems[0]} RPS_STAND_IN_FAILS=${systems[1]} run_ci 8 "${fresh[@]}"
     says "$(verdict "${systems[0]}" Timeout)"
     says "$(verdict "${systems[1]}" Failed)"
+}
+
+@test "a step that the graph does not have: the run fails, having run nothing" {
+    run_ci 8 no-such-step
+    says "^No tests were found!!!\$"
+}
+
+@test "a table that the graph cannot read: the run fails, saying why" {
+    local planted
+    for planted in 's/^\(debian-12 .*\) -$/\1/' 's/^\(debian-12 .*\)   -       -$/\1   zip       -/'; do
+        sed -i "$planted" "$twin/.ci/systems"
+        git -C "$twin" diff --quiet && { echo "the plant changed nothing: $planted"; return 1; }
+        run_ci 1 "${fresh[0]}"
+        says "CMake Error"
+        git -C "$twin" checkout --quiet -- .ci/systems
+    done
 }
