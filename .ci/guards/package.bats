@@ -67,12 +67,18 @@ hardening_flags() {
     fails "^package: .* needs libstdc++" "$package" check "$PWD/runtime/rps"
 }
 
-@test "an armhf program that needs the C++ runtime besides what armhf allows" {
-    read -ra flags <<<"$(DEB_HOST_ARCH=armhf hardening_flags)"
-    program plain arm-linux-gnueabihf-g++ "${flags[@]}"
-    "$package" check "$PWD/plain/rps"
-    program runtime arm-linux-gnueabihf-g++ "${flags[@]}" -- runtime
-    fails "^package: .* needs libstdc++" "$package" check "$PWD/runtime/rps"
+# Each architecture of .ci/architectures allows its program what its row
+# needs besides the C library (libgcc_s on armhf), and no more.
+@test "a program of each architecture that needs the C++ runtime besides what its row allows" {
+    local arch triplet
+    while read -r arch triplet; do
+        read -ra flags <<<"$(DEB_HOST_ARCH=$arch hardening_flags)"
+        program "plain-$arch" "$triplet-g++" "${flags[@]}"
+        "$package" check "$PWD/plain-$arch/rps"
+        program "runtime-$arch" "$triplet-g++" "${flags[@]}" -- runtime
+        fails "^package: .* needs libstdc++" "$package" check "$PWD/runtime-$arch/rps"
+    done < <(awk '/^# arch / { for (i = 2; i <= NF; i++) column[$i] = i - 1 }
+        /^[^#]/ { print $column["arch"], $column["triplet"] }' "$top/.ci/architectures")
 }
 
 # A build log as dpkg-buildpackage writes one: a compile and a link with

@@ -97,11 +97,12 @@ walk() { # walk UMASK STEP...
     grep -q "^mmdebstrap .*walk-hook" asked
 }
 
-# What fresh-sbuild finds of the walk before it: the system and the source
-# package, which the stand-in's sbuild does not read.
+# What the steps after the walk find of it: the system, the source
+# package, which the stand-in's sbuild does not read, and the walk's clone.
 walked() {
     local version
     version=$(twin/scripts/version debian)
+    git clone --quiet twin twin/build/fresh/guard-system/clone
     mkdir -p twin/build/fresh/guard-system/base twin/build/fresh/guard-system/dist
     touch twin/build/fresh/guard-system/base/minbase.tar.gz "twin/build/fresh/guard-system/dist/rps_$version.dsc"
 }
@@ -122,4 +123,38 @@ walked() {
         twin/.ci/steps/fresh-sbuild guard-system debian bookworm walk
     [ "$status" -eq 1 ]
     grep -q "^guard-system: sbuild: sbuild's piuparts did not pass: Piuparts: fail" <<<"$output"
+}
+
+@test "fresh-sbuild: an sbuild that builds no package" {
+    git clone --quiet "$top" twin
+    walked
+    RPS_STAND_IN_SAYS="Piuparts: pass" PATH=$PWD/bin:$PATH run timeout 300 \
+        twin/.ci/steps/fresh-sbuild guard-system debian bookworm walk
+    [ "$status" -eq 1 ]
+    grep -q "^package: no .*/rps_[^/]*_amd64\.deb\$" <<<"$output" || { echo "$output" | tail -n 20; return 1; }
+    grep -q "^guard-system: sbuild: the package checks FAILED" <<<"$output"
+}
+
+# The guest's console is guest-stand-in's, in place of qemu's, which takes
+# qemu's arguments for lines to say, and ends: no guest comes to the
+# typed match.
+@test "fresh-guest: a guest whose console dialogue fails" {
+    git clone --quiet "$top" twin
+    walked
+    touch "twin/build/fresh/guard-system/dist/rps_$(twin/scripts/version debian)_arm64.deb"
+    PATH=$PWD/bin:$PATH run timeout 300 twin/.ci/steps/fresh-guest \
+        guard-system debian bookworm arm64 "$BATS_TEST_DIRNAME/guest-stand-in" virt cortex-a57 \
+        'linux-image-arm64:vmlinuz-*' ttyAMA0
+    [ "$status" -eq 1 ] || { echo "$output" | tail -n 20; return 1; }
+    grep -q "^guard-system: arm64-guest: FAILED (status 1): the guest ended before the typed match" <<<"$output" || { echo "$output" | tail -n 20; return 1; }
+}
+
+@test "newcomer: the README's test command failing in the newcomer's clone" {
+    mkdir home
+    git clone --quiet "$top" home/rps
+    # shellcheck disable=SC2016 # sed's own $
+    sed -i '$a TEST(Planted, Fails) { FAIL() << "planted"; }' home/rps/tests/rules_tests.cpp
+    HOME=$PWD/home run timeout 600 "$top/.ci/fresh/newcomer" test
+    [ "$status" -ne 0 ]
+    grep -q "Planted\.Fails" <<<"$output"
 }
