@@ -2,9 +2,11 @@
 # shellcheck disable=SC2034 # what it sets is for the steps that source it
 # What the steps of a fresh system share, sourced by .ci/steps/fresh-walk,
 # fresh-sbuild and fresh-guest from the top of the tree:
-#   . .ci/fresh/common.sh SYSTEM VENDOR SUITE STEP
-# SYSTEM, VENDOR and SUITE are the row's of .ci/systems. It finds the
-# mirror of that vendor, its keyring and the sources of the suite; from
+#   . .ci/fresh/common.sh SYSTEM VENDOR SUITE UPDATES UNTIL STEP
+# SYSTEM, VENDOR, SUITE, UPDATES and UNTIL are the row's of .ci/systems. It
+# finds the mirror of that vendor, its keyring and the sources of the
+# suite, with its updates and security suites where UPDATES is yes, and
+# without apt's check of Valid-Until where UNTIL is past; from
 # then on the step's output goes to build/fresh/SYSTEM-STEP.log, and what
 # `tell` says to the screen too. What a system's steps make lies in
 # build/fresh/SYSTEM/: the walk (or the sbuild of a system without one)
@@ -14,7 +16,7 @@
 # RPS_DEBIAN_MIRROR); another vendor's is the mirror's /VENDOR beside its
 # /debian (or RPS_UBUNTU_MIRROR), and its archive key comes from Debian's
 # VENDOR-keyring package, fetched and checked through Debian's own key.
-system=$1 vendor=$2 suite=$3 step=$4
+system=$1 vendor=$2 suite=$3 updates=$4 until=$5 step=$6
 top=build/fresh
 work=$top/$system
 log=$top/$system-$step.log
@@ -52,8 +54,7 @@ debian_mirror=${debian_mirror:-$(listed_mirror)}
 [ -n "$debian_mirror" ] ||
     die "apt's sources here name no Debian mirror (or apt-get update has not run); give one in RPS_DEBIAN_MIRROR"
 security_mirror=${RPS_DEBIAN_SECURITY_MIRROR:-$(apt_mirror Debian-Security)}
-# The distribution that debian/changelog names, Debian's development suite:
-# it has no updates or security suites.
+# The distribution that debian/changelog names, which sbuild builds for.
 upload_suite=$(scripts/version distribution)
 # The Debian package's version, by which its files are named.
 version=$(scripts/version debian)
@@ -63,18 +64,27 @@ version=$(scripts/version debian)
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(--user --map-root-user)
 
+# Where the mirror's Release files are past their Valid-Until, as .ci/systems
+# says, apt takes those of this system without the check.
+case $until in
+checked) check= ;;
+past) check='[check-valid-until=no] ' ;;
+*) die "the until of $system in .ci/systems is $until, not checked or past" ;;
+esac
+case $updates in
+yes | no) ;;
+*) die "the updates of $system in .ci/systems is $updates, not yes or no" ;;
+esac
+
 keyring_options=()
 case $vendor in
 debian)
     mirror=$debian_mirror
     components=main
-    if [ "$suite" = "$upload_suite" ]; then
-        # The mirror's Release file of the development suite is past its
-        # Valid-Until date, and that suite alone is taken without the check.
-        sources=("deb [check-valid-until=no] $mirror $suite main")
-    else
-        sources=("deb $mirror $suite main" "deb $mirror $suite-updates main")
-        [ -z "$security_mirror" ] || sources+=("deb $security_mirror $suite-security main")
+    sources=("deb $check$mirror $suite main")
+    if [ "$updates" = yes ]; then
+        sources+=("deb $check$mirror $suite-updates main")
+        [ -z "$security_mirror" ] || sources+=("deb $check$security_mirror $suite-security main")
     fi
     ;;
 ubuntu)
@@ -93,8 +103,10 @@ ubuntu)
     fi
     keyring_options=(--keyring="$PWD/$keyring")
     components="main universe"
-    sources=("deb $mirror $suite $components" "deb $mirror $suite-updates $components"
-        "deb $mirror $suite-security $components")
+    sources=("deb $check$mirror $suite $components")
+    if [ "$updates" = yes ]; then
+        sources+=("deb $check$mirror $suite-updates $components" "deb $check$mirror $suite-security $components")
+    fi
     ;;
 *) die "no archive is known for the vendor $vendor of .ci/systems" ;;
 esac
