@@ -29,7 +29,7 @@ setup() {
     # The tools that install-deps runs as they are, and no others: the fake
     # ones are the functions fake_NAME below, each written out as a program.
     local tool
-    for tool in apt-config awk dirname env find grep head sed sort tr; do
+    for tool in apt-cache apt-config awk dirname env find grep head sed sort tr; do
         ln -s "$(command -v "$tool")" "$bin/$tool"
     done
     for tool in apt-get dpkg id sudo; do
@@ -51,6 +51,7 @@ setup() {
     lists=$root/var/lib/apt/lists/$(APT_CONFIG=$FIXTURE/apt.conf timeout 60 apt-get update --print-uris |
         sed -n "s/^'[^']*' \([^ ]*_Packages\) .*/\1/p")
     [ "$lists" != "$root/var/lib/apt/lists/" ]
+    echo "$lists" >"$FIXTURE/lists-path"
     local package version
     for package in $packages; do
         version=1.0
@@ -87,6 +88,8 @@ fake_apt_get() {
     done
     echo "apt-get $command: $*" >>"$FIXTURE/log"
     if [ "$command" = update ]; then
+        # What the fetched lists have besides, if anything.
+        if [ -f "$FIXTURE/fetched" ]; then echo "$(<"$FIXTURE/fetched")" >>"$(<"$FIXTURE/lists-path")"; fi
         return "$(<"$FIXTURE/update-status")"
     fi
     local failing
@@ -225,9 +228,11 @@ expect() {
 # Columns read by their names, in an order of their own; the system's name
 # is found whole in a row's list, and a name that merely holds it is another.
 @test "the libc6 of an architecture that this system's sources do not serve: left out, and its architecture not added" {
-    local here
+    local here=guard-system
+    # This machine is the row of its vendor and suite.
     # shellcheck disable=SC1091 # the system's own, as install-deps reads it
-    here=$(. /etc/os-release && echo "$ID-${VERSION_ID:-unstable}")
+    printf '%s\n' '# The systems.' '# system  walk  suite  vendor' "other  yes  $(. /etc/os-release && echo "${VERSION_CODENAME}x  $ID")" \
+        "$here  yes  $(. /etc/os-release && echo "$VERSION_CODENAME  $ID")" >"$tree/.ci/systems"
     printf '%s\n' '# The architectures.' '#   unserved  where its libc6 is not served' \
         '# arch  unserved  needs  triplet' "one  -  -  t-one" "two  $here  -  t-two" \
         "three  other-1,$here,other-2  -  t-three" "four  ${here}x,x$here  -  t-four" \
@@ -235,6 +240,28 @@ expect() {
     expect 0 "update build-dep install" --dev
     holds grep -q ' g++-t-one libc6:one g++-t-two g++-t-three g++-t-four libc6:four$' "$FIXTURE/log"
     holds [ "$(grep -e '--add-architecture' "$FIXTURE/log")" = "$(printf 'dpkg --add-architecture %s\n' four one)" ]
+}
+# tools_installed: what install-deps had apt-get install, as the fake logged it.
+tools_installed() {
+    sed -n 's/^apt-get install: .* --no-upgrade //p' "$FIXTURE/log"
+}
+@test "a tool that not every system serves, in lists that are fetched before the install: --dev installs it" {
+    touch -t 200001010000 "$lists"
+    stanza piuparts 1.0 'Filename: piuparts.deb' 'Size: 1' >"$FIXTURE/fetched"
+    expect 0 "update build-dep install" --dev
+    holds grep -qw piuparts <<<"$(tools_installed)"
+}
+@test "a tool that not every system serves, missing from the lists: --dev leaves it out, and installs the others" {
+    touch -t 200001010000 "$lists"
+    # Named by another package, as Debian 14's lists name wine.
+    sed -i '/^Package: shellcheck$/,/^$/s/^Size: 1$/Size: 1\nSuggests: piuparts, wine/' "$lists"
+    expect 0 "update build-dep install" --dev
+    holds grep -qw valgrind <<<"$(tools_installed)"
+    holds [ -z "$(grep -w -e piuparts -e wine <<<"$(tools_installed)")" ]
+    : >"$FIXTURE/log"
+    expect 0 "" --dev --list
+    holds grep -qx valgrind <<<"$output"
+    holds [ -z "$(grep -x piuparts <<<"$output")" ]
 }
 @test "two levels at once: the usage, and nothing run" {
     expect 2 "" --test --dev
