@@ -2,8 +2,12 @@
 # prefix of the build's own, made once before any test starts; quiet but for
 # Wine's own errors (other than those of windows, which have no display to
 # show on).
-find_program(RPS_WINE NAMES wine wine64 REQUIRED)
-find_program(RPS_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine REQUIRED)
+# Ubuntu 26.04's Wine names its program wine64-stable alone (its wine-stable
+# looks for a wine64 that it lacks), and keeps its server in the
+# multiarch folder.
+find_program(RPS_WINE NAMES wine wine64 wine64-stable REQUIRED)
+find_program(RPS_WINESERVER NAMES wineserver wineserver64
+    PATHS /usr/lib/wine /usr/lib/x86_64-linux-gnu/wine REQUIRED)
 
 set(RPS_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(RPS_WINE_ENVIRONMENT
