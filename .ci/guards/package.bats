@@ -220,8 +220,7 @@ built_with() { # built_with KIND FILE EDIT MESSAGE
     git clone --quiet "$top" twin
     (cd twin && DEB_BUILD_OPTIONS=nocheck scripts/package deb >/dev/null)
     changes=$(ls "$PWD"/twin/build/dist/rps_*_amd64.changes)
-    # shellcheck disable=SC1091 # the system's own, as scripts/package reads it
-    read -ra options <<<"$("$package" lintian-options "$(. /etc/os-release && echo "$ID-${VERSION_ID:-unstable}")")"
+    read -ra options <<<"$("$package" lintian-options)"
     local tags tag others
     tags=${options[-1]}
     [ "${options[-2]}" = --suppress-tags ] || { echo "no tag is suppressed here: ${options[*]}"; return 1; }
