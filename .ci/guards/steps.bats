@@ -61,7 +61,7 @@ walk() { # walk UMASK STEP...
     local umask=$1
     shift
     mkdir -p root/etc/sudoers.d root/home/newcomer clone dist
-    PATH=$PWD/bin:$PATH run timeout 60 "$top/.ci/fresh/walk-hook" "$PWD/root" guard-system "$umask" \
+    PATH=$PWD/bin:$PATH run timeout 60 "$top/.ci/fresh/walk-hook" "$PWD/root" guard-system "$umask" sudo \
         "$PWD/clone" "$PWD/dist" "$@" 3>screen
 }
 
@@ -91,7 +91,7 @@ walk() { # walk UMASK STEP...
 @test "fresh-walk: a bootstrap or walk that fails" {
     git clone --quiet "$top" twin
     RPS_STAND_IN_FAILS=mmdebstrap PATH=$PWD/bin:$PATH run timeout 300 \
-        twin/.ci/steps/fresh-walk guard-system debian bookworm 0022 play
+        twin/.ci/steps/fresh-walk guard-system debian bookworm yes checked 0022 sudo play
     [ "$status" -eq 1 ]
     grep -q "^guard-system: walk: the bootstrap or the walk FAILED" <<<"$output"
     grep -q "^mmdebstrap .*walk-hook" asked
@@ -111,7 +111,7 @@ walked() {
     git clone --quiet "$top" twin
     walked
     RPS_STAND_IN_FAILS=sbuild RPS_STAND_IN_SAYS="Piuparts: pass" PATH=$PWD/bin:$PATH run timeout 300 \
-        twin/.ci/steps/fresh-sbuild guard-system debian bookworm walk
+        twin/.ci/steps/fresh-sbuild guard-system debian bookworm yes checked walk
     [ "$status" -eq 1 ]
     grep -q "^guard-system: sbuild: sbuild FAILED with status 1" <<<"$output"
 }
@@ -120,7 +120,7 @@ walked() {
     git clone --quiet "$top" twin
     walked
     RPS_STAND_IN_SAYS="Piuparts: fail" PATH=$PWD/bin:$PATH run timeout 300 \
-        twin/.ci/steps/fresh-sbuild guard-system debian bookworm walk
+        twin/.ci/steps/fresh-sbuild guard-system debian bookworm yes checked walk
     [ "$status" -eq 1 ]
     grep -q "^guard-system: sbuild: sbuild's piuparts did not pass: Piuparts: fail" <<<"$output"
 }
@@ -129,7 +129,7 @@ walked() {
     git clone --quiet "$top" twin
     walked
     RPS_STAND_IN_SAYS="Piuparts: pass" PATH=$PWD/bin:$PATH run timeout 300 \
-        twin/.ci/steps/fresh-sbuild guard-system debian bookworm walk
+        twin/.ci/steps/fresh-sbuild guard-system debian bookworm yes checked walk
     [ "$status" -eq 1 ]
     grep -q "^package: no .*/rps_[^/]*_amd64\.deb\$" <<<"$output" || { echo "$output" | tail -n 20; return 1; }
     grep -q "^guard-system: sbuild: the package checks FAILED" <<<"$output"
@@ -143,7 +143,7 @@ walked() {
     walked
     touch "twin/build/fresh/guard-system/dist/rps_$(twin/scripts/version debian)_arm64.deb"
     PATH=$PWD/bin:$PATH run timeout 300 twin/.ci/steps/fresh-guest \
-        guard-system debian bookworm arm64 "$BATS_TEST_DIRNAME/guest-stand-in" virt cortex-a57 \
+        guard-system debian bookworm yes checked /boot/NAME-VERSION arm64 "$BATS_TEST_DIRNAME/guest-stand-in" virt cortex-a57 \
         'linux-image-arm64:vmlinuz-*' ttyAMA0
     [ "$status" -eq 1 ] || { echo "$output" | tail -n 20; return 1; }
     grep -q "^guard-system: arm64-guest: FAILED (status 1): the guest ended before the typed match" <<<"$output" || { echo "$output" | tail -n 20; return 1; }
