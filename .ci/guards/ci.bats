@@ -86,7 +86,8 @@ verdict() { # verdict SYSTEM VERDICT
 
 @test "a table that the graph cannot read: the run fails, saying why" {
     local planted
-    for planted in 's/^\(debian-12 .*\) -$/\1/' 's/^\(debian-12 .*\)   -       -$/\1   zip       -/'; do
+    # A row short of its last field; a step left out that the walk lacks.
+    for planted in 's/^\(debian-12 .*\) [^ ]*$/\1/' '/^[a-z]/s/ package-zip / package-zap /'; do
         sed -i "$planted" "$twin/.ci/systems"
         git -C "$twin" diff --quiet && { echo "the plant changed nothing: $planted"; return 1; }
         run_ci 1 "${fresh[0]}"

@@ -43,6 +43,11 @@ twin() { # twin FILE EDIT
     fails "gives no no-such-marker\$" "$top/scripts/readme-command" no-such-marker
 }
 
+@test "hardened: a release build that binds lazily" {
+    twin cmake/ReleaseFlags.cmake 's/add_link_options("LINKER:-z,relro" "LINKER:-z,now")/add_link_options("LINKER:-z,relro")/'
+    fails "Immediate binding: no" timeout 600 twin/.ci/steps/hardened
+}
+
 @test "release: PACKAGING.md's commands leaving the entry UNRELEASED" {
     twin PACKAGING.md 's/ --distribution unstable//'
     fails "UNRELEASED" timeout 600 twin/.ci/steps/release
