@@ -48,6 +48,11 @@ twin() { # twin FILE EDIT
     fails "Immediate binding: no" timeout 600 twin/.ci/steps/hardened
 }
 
+@test "harness: a wrong program that is the real one" {
+    twin .ci/harness-wrong-program 's/ | tr r R$//'
+    fails "^harness: wrong: " timeout 600 twin/.ci/steps/harness
+}
+
 @test "release: PACKAGING.md's commands leaving the entry UNRELEASED" {
     twin PACKAGING.md 's/ --distribution unstable//'
     fails "UNRELEASED" timeout 600 twin/.ci/steps/release
