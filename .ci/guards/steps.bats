@@ -11,7 +11,7 @@ setup() {
     : >asked
     mkdir bin
     local program
-    for program in chroot mmdebstrap sbuild; do
+    for program in chroot mmdebstrap sbuild reprotest; do
         ln -s "$BATS_TEST_DIRNAME/system-stand-in" "bin/$program"
     done
 }
@@ -51,6 +51,16 @@ twin() { # twin FILE EDIT
 @test "harness: a wrong program that is the real one" {
     twin .ci/harness-wrong-program 's/ | tr r R$//'
     fails "^harness: wrong: " timeout 600 twin/.ci/steps/harness
+}
+
+@test "reprotested: a reprotest whose experiment left a variation fixed" {
+    git clone --quiet "$top" twin
+    local tarball
+    tarball=build/dist/rps-$(twin/scripts/version).tar.gz
+    RPS_STAND_IN_SAYS='INFO:reprotest:build "experiment-1": vary time, FIX umask, \nReproduction successful\n'"$(printf '%064d' 0)  ./$tarball" \
+        PATH=$PWD/bin:$PATH run timeout 300 twin/.ci/steps/reprotested source
+    [ "$status" -eq 1 ] || { echo "$output" | tail -n 20; return 1; }
+    grep -qx "reprotest: the experiment left umask fixed" <<<"$output"
 }
 
 @test "release: PACKAGING.md's commands leaving the entry UNRELEASED" {
