@@ -63,6 +63,11 @@ twin() { # twin FILE EDIT
     grep -qx "reprotest: the experiment left umask fixed" <<<"$output"
 }
 
+@test "deb-in-checkout: PACKAGING.md's orig tarball other than scripts/package's" {
+    twin PACKAGING.md 's/^git -c tar.umask=0022 archive /git -c tar.umask=0002 archive /'
+    fails "the checkout's source package and scripts/package's differ" timeout 600 twin/.ci/steps/deb-in-checkout
+}
+
 @test "release: PACKAGING.md's commands leaving the entry UNRELEASED" {
     twin PACKAGING.md 's/ --distribution unstable//'
     fails "UNRELEASED" timeout 600 twin/.ci/steps/release
@@ -111,10 +116,10 @@ walk() { # walk UMASK STEP...
 @test "fresh-walk: a bootstrap or walk that fails" {
     git clone --quiet "$top" twin
     RPS_STAND_IN_FAILS=mmdebstrap PATH=$PWD/bin:$PATH run timeout 300 \
-        twin/.ci/steps/fresh-walk guard-system debian bookworm yes checked 0022 sudo play
+        twin/.ci/steps/fresh-walk guard-system debian bookworm yes checked 0022 sudo play test
     [ "$status" -eq 1 ]
     grep -q "^guard-system: walk: the bootstrap or the walk FAILED" <<<"$output"
-    grep -q "^mmdebstrap .*walk-hook" asked
+    grep -q "^mmdebstrap .*walk-hook \"\$1\" guard-system 0022 sudo [^ ]*/clone [^ ]*/dist play test  bookworm " asked || { cat asked; return 1; }
 }
 
 # What the steps after the walk find of it: the system, the source
