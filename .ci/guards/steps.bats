@@ -1,6 +1,7 @@
 # The steps of .ci/steps that check by code of ours, each run as CI runs
 # it, on a twin of the tree or with stand-ins for the programs it drives
 # (system-stand-in), with one fault planted: it must fail, saying so.
+# shellcheck disable=SC2030,SC2031 # bats' run sets status and output for the test that calls it
 
 bats_require_minimum_version 1.5.0
 
@@ -122,40 +123,39 @@ walk() { # walk UMASK STEP...
     grep -q "^mmdebstrap .*walk-hook \"\$1\" guard-system 0022 sudo [^ ]*/clone [^ ]*/dist play test  bookworm " asked || { cat asked; return 1; }
 }
 
-# What the steps after the walk find of it: the system, the source
-# package, which the stand-in's sbuild does not read, and the walk's clone.
+# A twin of HEAD, with what the steps after the walk find of it: the
+# system, the source package, which the stand-in's sbuild does not read,
+# and the walk's clone.
 walked() {
     local version
+    git clone --quiet "$top" twin
     version=$(twin/scripts/version debian)
     git clone --quiet twin twin/build/fresh/guard-system/clone
     mkdir -p twin/build/fresh/guard-system/base twin/build/fresh/guard-system/dist
     touch twin/build/fresh/guard-system/base/minbase.tar.gz "twin/build/fresh/guard-system/dist/rps_$version.dsc"
 }
 
-@test "fresh-sbuild: an sbuild that fails" {
-    git clone --quiet "$top" twin
+# fresh_sbuild SAYS: fresh-sbuild on the walk, with stand-ins, whose sbuild
+# writes SAYS to its log, fails, saying so.
+fresh_sbuild() {
     walked
-    RPS_STAND_IN_FAILS=sbuild RPS_STAND_IN_SAYS="Piuparts: pass" PATH=$PWD/bin:$PATH run timeout 300 \
+    RPS_STAND_IN_SAYS=$1 PATH=$PWD/bin:$PATH run timeout 300 \
         twin/.ci/steps/fresh-sbuild guard-system debian bookworm yes checked walk
-    [ "$status" -eq 1 ]
+    [ "$status" -eq 1 ] || { echo "$output" | tail -n 20; return 1; }
+}
+
+@test "fresh-sbuild: an sbuild that fails" {
+    RPS_STAND_IN_FAILS=sbuild fresh_sbuild "Piuparts: pass"
     grep -q "^guard-system: sbuild: sbuild FAILED with status 1" <<<"$output"
 }
 
 @test "fresh-sbuild: an sbuild whose piuparts did not pass" {
-    git clone --quiet "$top" twin
-    walked
-    RPS_STAND_IN_SAYS="Piuparts: fail" PATH=$PWD/bin:$PATH run timeout 300 \
-        twin/.ci/steps/fresh-sbuild guard-system debian bookworm yes checked walk
-    [ "$status" -eq 1 ]
+    fresh_sbuild "Piuparts: fail"
     grep -q "^guard-system: sbuild: sbuild's piuparts did not pass: Piuparts: fail" <<<"$output"
 }
 
 @test "fresh-sbuild: an sbuild that builds no package" {
-    git clone --quiet "$top" twin
-    walked
-    RPS_STAND_IN_SAYS="Piuparts: pass" PATH=$PWD/bin:$PATH run timeout 300 \
-        twin/.ci/steps/fresh-sbuild guard-system debian bookworm yes checked walk
-    [ "$status" -eq 1 ]
+    fresh_sbuild "Piuparts: pass"
     grep -q "^package: no .*/rps_[^/]*_amd64\.deb\$" <<<"$output" || { echo "$output" | tail -n 20; return 1; }
     grep -q "^guard-system: sbuild: the package checks FAILED" <<<"$output"
 }
@@ -164,7 +164,6 @@ walked() {
 # qemu's arguments for lines to say, and ends: no guest comes to the
 # typed match.
 @test "fresh-guest: a guest whose console dialogue fails" {
-    git clone --quiet "$top" twin
     walked
     touch "twin/build/fresh/guard-system/dist/rps_$(twin/scripts/version debian)_arm64.deb"
     PATH=$PWD/bin:$PATH run timeout 300 twin/.ci/steps/fresh-guest \
