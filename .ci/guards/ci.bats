@@ -1,8 +1,10 @@
 # How a CI run ends, as .ci/run runs it, on a twin of the tree whose steps
 # of the fresh systems are fresh-stand-in, whose README test and
-# install-deps steps pass at once, and whose fresh steps' time limit is
-# 5 s. Each row says which systems the stand-in fails or hangs, or what is
-# planted in the twin, and how the run must end.
+# install-deps steps pass at once, whose fresh steps' time limit is 5 s,
+# and each of whose steps takes one core, so that two walks run side by
+# side on a machine of two cores too. Each row says which systems the
+# stand-in fails or hangs, or what is planted in the twin, and how the run
+# must end.
 
 setup() {
     top=$BATS_TEST_DIRNAME/../..
@@ -13,7 +15,7 @@ setup() {
         cp "$BATS_TEST_DIRNAME/fresh-stand-in" "$twin/.ci/steps/$step"
     done
     printf '%s\n' '#!/bin/sh' 'echo "stand-in: the README test passes"' >"$twin/.ci/steps/readme-test"
-    sed -i -e 's|COMMAND scripts/install-deps --dev)|COMMAND true)|' \
+    sed -i -e 's|COMMAND scripts/install-deps --dev)|COMMAND true)|' -e 's/ CORES [0-9]*$/ CORES 1/' \
         -e 's|^\(set(RPS_CI_FRESH_SECONDS\) 2400 |\1 5 |' "$twin/.ci/CMakeLists.txt"
     commit
     # The systems as the graph reads .ci/systems: a row of its own each.
