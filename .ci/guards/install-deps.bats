@@ -21,7 +21,7 @@ setup() {
     tree=$FIXTURE/tree bin=$FIXTURE/bin root=$FIXTURE/root
     mkdir -p "$tree/scripts" "$tree/debian" "$tree/.ci" "$bin" "$root/etc/apt/apt.conf.d" "$root/var/lib/dpkg" \
         "$root/var/lib/apt/lists/partial" "$root/var/cache/apt/archives/partial" "$root/etc/apt/preferences.d"
-    cp "$top/scripts/install-deps" "$tree/scripts/"
+    cp "$top/scripts/install-deps" "$top/scripts/this-system" "$tree/scripts/"
     cp "$top/.ci/architectures" "$tree/.ci/"
     printf '%s\n' 'Source: fixture' "Build-Depends: $build_depends" '' 'Package: fixture' \
         'Architecture: all' 'Description: fixture' >"$tree/debian/control"
