@@ -8,9 +8,10 @@
 # suite, with its updates and security suites where UPDATES is yes, and
 # without apt's check of Valid-Until where UNTIL is past; from
 # then on the step's output goes to build/fresh/SYSTEM-STEP.log, and what
-# `tell` says to the screen too. What a system's steps make lies in
+# `tell` says to the screen too. What the walk and sbuild make lies in
 # build/fresh/SYSTEM/: the walk (or the sbuild of a system without one)
-# lays it anew, and the steps after it take what it made.
+# lays it anew, and sbuild after it takes what it made; any other step
+# has build/fresh/SYSTEM-STEP/ for its own.
 #
 # The Debian mirror is the one that this machine's apt sources name (or
 # RPS_DEBIAN_MIRROR); another vendor's is the mirror's /VENDOR beside its
@@ -18,7 +19,11 @@
 # VENDOR-keyring package, fetched and checked through Debian's own key.
 system=$1 vendor=$2 suite=$3 updates=$4 until=$5 step=$6
 top=build/fresh
-work=$top/$system
+# The walk's folder, which sbuild takes too; any other step has its own.
+case $step in
+walk | sbuild) work=$top/$system ;;
+*) work=$top/$system-$step ;;
+esac
 log=$top/$system-$step.log
 mkdir -p "$top"
 : >"$log"
@@ -89,10 +94,8 @@ debian)
     ;;
 ubuntu)
     mirror=${RPS_UBUNTU_MIRROR:-${debian_mirror%/debian}/$vendor}
-    if [ "$mirror" = "$debian_mirror/$vendor" ] ||
-        ! /usr/lib/apt/apt-helper download-file "$mirror/dists/$suite/Release" "$top/$system-probe" >/dev/null 2>&1; then
-        die "no Ubuntu mirror given (RPS_UBUNTU_MIRROR), and none beside the Debian mirror"
-    fi
+    [ "$mirror" != "$debian_mirror/$vendor" ] ||
+        die "no Ubuntu mirror given (RPS_UBUNTU_MIRROR), and the Debian mirror $debian_mirror ends in no /debian for one to stand beside"
     # Debian's $vendor-keyring, checked against Debian's key like any package.
     keys=$top/$system-keyring
     keyring=$keys/usr/share/keyrings/$vendor-archive-keyring.gpg
@@ -110,6 +113,10 @@ ubuntu)
     ;;
 *) die "no archive is known for the vendor $vendor of .ci/systems" ;;
 esac
+
+# The suite, named as such should the mirror lack it.
+/usr/lib/apt/apt-helper download-file "$mirror/dists/$suite/Release" "$top/$system-$step-probe" >/dev/null 2>&1 ||
+    die "the mirror $mirror serves no suite $suite (it has no dists/$suite/Release): the suite of $system in .ci/systems"
 
 # The one bootstrap of the system, minbase and apt, by mmdebstrap: its first
 # customize hook packs it, as it is, for sbuild's chroot, autopkgtest's
