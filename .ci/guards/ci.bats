@@ -11,11 +11,11 @@ setup() {
     twin=$BATS_TEST_TMPDIR/twin
     git clone --quiet "$top" "$twin"
     local step
-    for step in fresh-walk fresh-sbuild fresh-guest; do
+    for step in fresh-walk fresh-sbuild fresh-cross fresh-guest; do
         cp "$BATS_TEST_DIRNAME/fresh-stand-in" "$twin/.ci/steps/$step"
     done
     printf '%s\n' '#!/bin/sh' 'echo "stand-in: the README test passes"' >"$twin/.ci/steps/readme-test"
-    sed -i -e 's|COMMAND scripts/install-deps --dev)|COMMAND true)|' -e 's/ CORES [0-9]*$/ CORES 1/' \
+    sed -i -e 's|COMMAND scripts/install-deps --[a-z]*)|COMMAND true)|' -e 's/ CORES [0-9]*$/ CORES 1/' \
         -e 's|^\(set(RPS_CI_FRESH_SECONDS\) 2400 |\1 5 |' "$twin/.ci/CMakeLists.txt"
     commit
     # The systems as the graph reads .ci/systems: a row of its own each.
@@ -44,19 +44,19 @@ says() {
     grep -q -e "$1" <<<"$output" || { echo ".ci/run did not say $1:"; echo "$output" | head -n 40; return 1; }
 }
 
-# ctest's line of the first step of SYSTEM, its walk or, without one, its
-# sbuild, with its verdict.
+# ctest's line of a first step of SYSTEM, its walk, its cross builds or,
+# without either, its sbuild, with its verdict.
 verdict() { # verdict SYSTEM VERDICT
-    echo "^[[:space:]]*[0-9]* - fresh-${1//./\\.}\(-sbuild\)\{0,1\} ($2) *\$"
+    echo "^[[:space:]]*[0-9]* - fresh-${1//./\\.}\(-sbuild\|-cross\)\{0,1\} ($2) *\$"
 }
 
 @test "every step passes: the run passes, each step named run, each system's first among them" {
     run_ci 0 "${fresh[@]}"
-    says "^100% tests passed, 0 tests failed out of $((${#fresh[@]} + 2))\$"
+    says "^100% tests passed, 0 tests failed out of $((${#fresh[@]} + 3))\$"
     says "^=== ci: all passed in [0-9]* s\$"
     local system
     for system in "${systems[@]}"; do
-        says "Test *#[0-9]*: fresh-${system//./\\.}\(-sbuild\)\{0,1\} \.* *Passed"
+        says "Test *#[0-9]*: fresh-${system//./\\.}\(-sbuild\|-cross\)\{0,1\} \.* *Passed"
     done
 }
 

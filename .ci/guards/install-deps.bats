@@ -1,97 +1,74 @@
-# scripts/install-deps on a machine made of a fixture: apt's own simulation
-# reads a dpkg status and package lists planted under the test's folder,
-# while the programs that would change the machine (apt-get's real runs,
-# dpkg, sudo) only log what they were asked. Each row plants one state or
-# fault in the fixture, which without it asks for nothing, and says what
-# install-deps must do there.
+# scripts/install-deps on a machine made of a fixture: the real
+# dpkg-checkbuilddeps reads a dpkg database planted under the test's folder
+# (its --admindir), while the programs that would change the machine
+# (apt-get, sudo, dpkg itself) only log what they were asked, and apt-cache
+# shows what the fixture's package lists have. Each row plants one state or
+# fault in the fixture, which without it has all that its level needs, and
+# says what install-deps must do there. How dpkg counts a package's state,
+# and how apt resolves, are theirs, and not tested here.
 
 bats_require_minimum_version 1.5.0
 
-# Every package that the fixture's apt knows: those that its debian/control
-# builds with (the last one for the tests alone), build-essential, which
-# apt-get build-dep adds to them, and the lint's tools.
+# What the fixture's debian/control builds with, the last for the tests alone.
 build_depends='debhelper-compat (= 13), cmake (>= 3.25), ninja-build, libgtest-dev <!nocheck>'
-packages='build-essential debhelper cmake ninja-build libgtest-dev shellcheck clang-format clang-tidy dpkg-dev git'
 
 setup() {
     top=$BATS_TEST_DIRNAME/../..
     export FIXTURE=$BATS_TEST_TMPDIR
-    REAL_APT_GET=$(command -v apt-get)
-    export REAL_APT_GET
-    tree=$FIXTURE/tree bin=$FIXTURE/bin root=$FIXTURE/root
-    mkdir -p "$tree/scripts" "$tree/debian" "$tree/.ci" "$bin" "$root/etc/apt/apt.conf.d" "$root/var/lib/dpkg" \
-        "$root/var/lib/apt/lists/partial" "$root/var/cache/apt/archives/partial" "$root/etc/apt/preferences.d"
-    cp "$top/scripts/install-deps" "$top/scripts/this-system" "$tree/scripts/"
+    tree=$FIXTURE/tree bin=$FIXTURE/bin
+    mkdir -p "$tree/scripts" "$tree/debian" "$tree/.ci" "$bin" "$FIXTURE/dpkg/updates" "$FIXTURE/dpkg/info"
+    cp "$top/scripts/install-deps" "$tree/scripts/"
     cp "$top/.ci/architectures" "$tree/.ci/"
     printf '%s\n' 'Source: fixture' "Build-Depends: $build_depends" '' 'Package: fixture' \
         'Architecture: all' 'Description: fixture' >"$tree/debian/control"
-
-    # The tools that install-deps runs as they are, and no others: the fake
-    # ones are the functions fake_NAME below, each written out as a program.
     local tool
-    for tool in apt-cache apt-config awk dirname env find grep head sed sort tr; do
+    for tool in awk dirname env grep paste perl sed; do
         ln -s "$(command -v "$tool")" "$bin/$tool"
     done
-    for tool in apt-get dpkg id sudo; do
+    REAL_DPKG=$(command -v dpkg) REAL_CHECKBUILDDEPS=$(command -v dpkg-checkbuilddeps)
+    export REAL_DPKG REAL_CHECKBUILDDEPS
+    for tool in apt-get apt-cache dpkg dpkg-checkbuilddeps id sudo; do
         { echo '#!/bin/bash'; declare -f "fake_${tool//-/_}"; echo "fake_${tool//-/_} \"\$@\""; } >"$bin/$tool"
         chmod +x "$bin/$tool"
     done
-    touch "$FIXTURE/log" "$FIXTURE/foreign-architectures"
+    touch "$FIXTURE/log" "$FIXTURE/dpkg/status"
     echo 0 >"$FIXTURE/uid"
     echo 0 >"$FIXTURE/update-status"
     echo 0 >"$FIXTURE/failing-installs"
+    # Every package that the lists have: all but what a row takes out.
+    echo all >"$FIXTURE/served"
+    installed build-essential debhelper cmake ninja-build libgtest-dev
+}
 
-    # apt, pointed at the fixture alone, and at the fake dpkg.
-    printf '%s\n' "Dir \"$root/\";" "Dir::State::status \"$root/var/lib/dpkg/status\";" \
-        "Dir::Bin::dpkg \"$bin/dpkg\";" "APT::Architecture \"$(dpkg --print-architecture)\";" \
-        "APT::Architectures { \"$(dpkg --print-architecture)\"; };" 'Debug::NoLocking "true";' \
-        >"$FIXTURE/apt.conf"
-    echo "deb [trusted=yes] file:$FIXTURE/archive ./" >"$root/etc/apt/sources.list"
-    # The list of that archive's packages, where apt takes it to be once fetched.
-    lists=$root/var/lib/apt/lists/$(APT_CONFIG=$FIXTURE/apt.conf timeout 60 apt-get update --print-uris |
-        sed -n "s/^'[^']*' \([^ ]*_Packages\) .*/\1/p")
-    [ "$lists" != "$root/var/lib/apt/lists/" ]
-    echo "$lists" >"$FIXTURE/lists-path"
-    local package version
-    for package in $packages; do
-        version=1.0
-        [ "$package" != cmake ] || version=3.25.1
-        stanza "$package" "$version" "Filename: $package.deb" 'Size: 1' >>"$lists"
-        stanza "$package" "$version" 'Status: install ok installed' >>"$root/var/lib/dpkg/status"
+# installed PACKAGE...: dpkg has each installed.
+installed() {
+    local package
+    for package; do
+        printf '%s\n' "Package: $package" 'Status: install ok installed' 'Version: 3.25.1' \
+            'Architecture: all' 'Maintainer: fixture <fixture@example.org>' 'Description: fixture' \
+            >>"$FIXTURE/dpkg/status"
+        [ "$package" != debhelper ] || echo 'Provides: debhelper-compat (= 13)' >>"$FIXTURE/dpkg/status"
+        echo >>"$FIXTURE/dpkg/status"
     done
 }
-
-# stanza PACKAGE VERSION FIELD...: the package's paragraph of a dpkg or apt list.
-stanza() {
-    printf '%s\n' "Package: $1" "Version: $2" 'Architecture: all' 'Maintainer: fixture <fixture@example.org>' \
-        'Description: fixture'
-    [ "$1" != debhelper ] || echo 'Provides: debhelper-compat (= 13)'
-    shift 2
-    printf '%s\n' "$@" ''
+# missing PACKAGE: dpkg has no PACKAGE.
+missing() {
+    sed -i "/^Package: $1\$/,/^\$/d" "$FIXTURE/dpkg/status"
+}
+# The tools of LEVEL, as install-deps names them when none is there.
+tools_of() { # tools_of LEVEL
+    on_fixture "$tree/scripts/install-deps" "$1" --list | sed -n 's/.*Unmet build dependencies: //p' | tr ' ' '\n'
 }
 
-# plant PACKAGE STATUS: dpkg has PACKAGE in that state (want, flag and status).
-plant() {
-    sed -i "/^Package: $1\$/,/^\$/s/^Status: .*/Status: $2/" "$root/var/lib/dpkg/status"
-    grep -qx "Status: $2" "$root/var/lib/dpkg/status"
-}
-
-# apt-get: a simulation is apt's own, of the fixture; any other run is logged
-# with its command (update, build-dep, install) and ends as the fixture says.
+# apt-get: each run is logged with its command (update, build-dep,
+# install), and ends as the fixture says.
 fake_apt_get() {
     local arg command=
-    if [ "$1" = -s ]; then
-        exec "$REAL_APT_GET" "$@"
-    fi
     for arg; do
         case $arg in -*) ;; *) command=$arg && break ;; esac
     done
     echo "apt-get $command: $*" >>"$FIXTURE/log"
-    if [ "$command" = update ]; then
-        # What the fetched lists have besides, if anything.
-        if [ -f "$FIXTURE/fetched" ]; then echo "$(<"$FIXTURE/fetched")" >>"$(<"$FIXTURE/lists-path")"; fi
-        return "$(<"$FIXTURE/update-status")"
-    fi
+    [ "$command" != update ] || return "$(<"$FIXTURE/update-status")"
     local failing
     failing=$(<"$FIXTURE/failing-installs")
     if [ "$failing" -gt 0 ]; then
@@ -99,11 +76,19 @@ fake_apt_get() {
         return 100
     fi
 }
+# apt-cache show PACKAGE: its paragraph, where the lists have it.
+fake_apt_cache() {
+    for package; do :; done
+    grep -qx -e all -e "$package" "$FIXTURE/served" && ! grep -qx "no $package" "$FIXTURE/served" &&
+        echo "Package: $package"
+}
 fake_dpkg() {
-    echo "dpkg $*" >>"$FIXTURE/log"
-    if [ "$1" = --print-foreign-architectures ]; then
-        echo -n "$(<"$FIXTURE/foreign-architectures")"
-    fi
+    [ "$1" = --print-architecture ] || echo "dpkg $*" >>"$FIXTURE/log"
+    exec "$REAL_DPKG" --print-architecture
+}
+# dpkg-checkbuilddeps, the real one, on the fixture's dpkg database.
+fake_dpkg_checkbuilddeps() {
+    exec "$REAL_CHECKBUILDDEPS" --admindir="$FIXTURE/dpkg" "$@"
 }
 fake_id() {
     [ "$1" = -u ] && echo "$(<"$FIXTURE/uid")"
@@ -116,16 +101,11 @@ fake_sudo() {
 # on_fixture COMMAND...: the command on the fixture machine, with nothing of
 # the caller's environment.
 on_fixture() {
-    timeout --kill-after=5 60 env -i PATH="$bin" APT_CONFIG="$FIXTURE/apt.conf" \
-        FIXTURE="$FIXTURE" REAL_APT_GET="$REAL_APT_GET" "$@"
+    timeout --kill-after=5 60 env -i PATH="$bin" FIXTURE="$FIXTURE" REAL_DPKG="$REAL_DPKG" \
+        REAL_CHECKBUILDDEPS="$REAL_CHECKBUILDDEPS" "$@"
 }
 
-# install_deps OPTION...: the fixture tree's install-deps, on the fixture machine.
-install_deps() {
-    run --separate-stderr on_fixture "$tree/scripts/install-deps" "$@"
-}
-
-# What install-deps had apt-get do for real, in order: update, build-dep, install.
+# What install-deps had apt-get do, in order: update, build-dep, install.
 ran() {
     sed -n 's/^apt-get \([^:]*\):.*/\1/p' "$FIXTURE/log" | paste -sd ' '
 }
@@ -139,239 +119,120 @@ holds() {
     return 1
 }
 
-# planned PACKAGES: apt's plan, as install-deps said it, was to install those.
-planned() {
-    holds grep -qx "install-deps: to install: $*" <<<"$stderr"
-}
-
 # expect STATUS RAN OPTION...: install-deps with those options exits with
 # STATUS, having had apt-get do RAN.
 expect() {
     local exit_status=$1 apt_ran=$2
     shift 2
-    install_deps "$@"
+    run --separate-stderr on_fixture "$tree/scripts/install-deps" "$@"
     holds [ "$status" -eq "$exit_status" ]
     holds [ "$(ran)" = "$apt_ran" ]
 }
 
-# A dependency in each state that dpkg knows, as apt's plan takes it.
-@test "all installed, as a user with sudo: nothing asked of sudo or apt-get" {
+@test "all there, as a user with sudo: nothing asked of sudo, apt-get or dpkg, at each level" {
     echo 1000 >"$FIXTURE/uid"
-    expect 0 "" --test
+    # shellcheck disable=SC2046 # one word a package
+    installed $(tools_of --dev)
+    local level
+    for level in "" --test --lint --dev; do
+        expect 0 "" $level
+        holds [ -z "$stderr" ]
+    done
     holds [ ! -s "$FIXTURE/log" ]
 }
-@test "a Build-Depends with triggers pending counts as installed" {
-    plant ninja-build 'install ok triggers-pending'
-    expect 0 "" --test
-}
-@test "a Build-Depends half-installed is left as apt leaves it, with word of how to mend it" {
-    plant ninja-build 'install reinstreq half-installed'
-    expect 0 "" --test
-    holds grep -q 'not fully installed (dpkg --audit names them)' <<<"$stderr"
-}
-@test "a Build-Depends unpacked is configured" {
-    plant ninja-build 'install ok unpacked'
+@test "a Build-Depends missing: installed by apt-get build-dep, through sudo as a user" {
+    missing ninja-build
+    echo 1000 >"$FIXTURE/uid"
     expect 0 build-dep --test
-    planned ninja-build
+    holds grep -qx 'sudo env DEBIAN_FRONTEND=noninteractive apt-get -y build-dep --no-install-recommends ./' "$FIXTURE/log"
+    holds grep -q 'Unmet build dependencies: ninja-build$' <<<"$stderr"
 }
-@test "a Build-Depends with its config files alone is installed" {
-    plant ninja-build 'deinstall ok config-files'
-    expect 0 build-dep --test
-    planned ninja-build
-}
-@test "a Build-Depends not installed is installed, from lists of the last hour as they are" {
-    plant ninja-build 'purge ok not-installed'
-    expect 0 build-dep --test
-    planned ninja-build
-    holds grep -qx 'apt-get build-dep: -y build-dep --no-install-recommends ./' "$FIXTURE/log"
-}
-@test "a Build-Depends older than debian/control asks for is upgraded" {
-    sed -i '/^Package: cmake$/,/^$/s/^Version: .*/Version: 3.20.0/' "$root/var/lib/dpkg/status"
-    expect 0 build-dep --test
-    planned cmake
-}
-
-# The levels.
-@test "a test-only Build-Depends missing: the build alone leaves it" {
-    plant libgtest-dev 'purge ok not-installed'
+@test "a test-only Build-Depends missing: the build alone leaves it, --test installs it" {
+    missing libgtest-dev
     expect 0 ""
-}
-@test "a test-only Build-Depends missing: --test installs it" {
-    plant libgtest-dev 'purge ok not-installed'
     expect 0 build-dep --test
-    planned libgtest-dev
-    holds grep -qx 'apt-get build-dep: -y build-dep --no-install-recommends ./' "$FIXTURE/log"
 }
-@test "a lint tool missing: --lint installs it, and adds no architecture to dpkg" {
-    plant shellcheck 'purge ok not-installed'
-    # The fake apt-get installs all the same: what install-deps says is the point.
+@test "the build alone, with something missing, asks apt for the build's profile" {
+    missing cmake
+    expect 0 build-dep
+    holds grep -qx 'apt-get build-dep: -y build-dep --no-install-recommends -P nocheck ./' "$FIXTURE/log"
+}
+@test "build-essential missing is missing" {
+    missing build-essential
+    expect 0 build-dep --test
+}
+@test "a lint tool missing: --lint installs the tools, and adds no architecture to dpkg" {
+    # shellcheck disable=SC2046 # one word a package
+    installed $(tools_of --lint | grep -vx shellcheck)
     expect 0 "build-dep install" --lint
-    planned shellcheck
-    holds grep -q '^apt-get install: .* shellcheck clang-format clang-tidy dpkg-dev git$' "$FIXTURE/log"
-    holds [ -z "$(grep -e '--add-architecture' "$FIXTURE/log")" ]
+    holds grep -q 'Unmet build dependencies: shellcheck$' <<<"$stderr"
+    holds grep -q '^apt-get install: .* --no-upgrade shellcheck clang-format ' "$FIXTURE/log"
+    holds [ -z "$(grep '^dpkg ' "$FIXTURE/log")" ]
 }
-@test "a lint tool older than apt's lists have is left as it is" {
-    sed -i '/^Package: shellcheck$/,/^$/s/^Version: .*/Version: 2.0/' "$lists"
-    expect 0 "" --lint
+@test "--dev on a machine with no tools: apt-get is asked for each, and dpkg for nothing" {
+    expect 0 "build-dep install" --dev
+    holds grep -q '^apt-get install: .* clang .* rpmlint .* g++-aarch64-linux-gnu ' "$FIXTURE/log"
+    holds [ -z "$(grep -e '^dpkg ' -e ':arm64' "$FIXTURE/log")" ]
 }
-@test "dpkg without the architectures of .ci/architectures: --dev adds each whose libc6 it asks for, and fetches the lists first" {
-    ! grep -qs '^ID=ubuntu' /etc/os-release || skip "Ubuntu's sources serve no libc6 of other architectures"
-    expect 0 "update build-dep install" --dev
-    local installed architecture
-    installed=$(sed -n 's/^apt-get install: //p' "$FIXTURE/log" | tr ' ' '\n')
-    holds [ "$(grep -c '^g++-.*-linux-gnu' <<<"$installed")" -eq "$(grep -c '^[^#]' "$top/.ci/architectures")" ]
-    holds grep -q '^libc6:' <<<"$installed"
-    while read -r architecture; do
-        holds grep -qx "dpkg --add-architecture $architecture" "$FIXTURE/log"
-    done < <(sed -n 's/^libc6://p' <<<"$installed")
+@test "a tool that not every system serves, missing from the lists: left out, the others installed" {
+    printf '%s\n' all 'no wine' >"$FIXTURE/served"
+    expect 0 "build-dep install" --dev
+    holds grep -q ' piuparts ' "$FIXTURE/log"
+    holds [ -z "$(grep ' wine ' "$FIXTURE/log")" ]
 }
-# Columns read by their names, in an order of their own; the system's name
-# is found whole in a row's list, and a name that merely holds it is another.
-@test "the libc6 of an architecture that this system's sources do not serve: left out, and its architecture not added" {
-    local here=guard-system
-    # This machine is the row of its vendor and suite.
-    # shellcheck disable=SC1091 # the system's own, as install-deps reads it
-    printf '%s\n' '# The systems.' '# system  walk  suite  vendor' "other  yes  $(. /etc/os-release && echo "${VERSION_CODENAME}x  $ID")" \
-        "$here  yes  $(. /etc/os-release && echo "$VERSION_CODENAME  $ID")" >"$tree/.ci/systems"
-    printf '%s\n' '# The architectures.' '#   unserved  where its libc6 is not served' \
-        '# arch  unserved  needs  triplet' "one  -  -  t-one" "two  $here  -  t-two" \
-        "three  other-1,$here,other-2  -  t-three" "four  ${here}x,x$here  -  t-four" \
-        >"$tree/.ci/architectures"
-    expect 0 "update build-dep install" --dev
-    holds grep -q ' g++-t-one libc6:one g++-t-two g++-t-three g++-t-four libc6:four$' "$FIXTURE/log"
-    holds [ "$(grep -e '--add-architecture' "$FIXTURE/log")" = "$(printf 'dpkg --add-architecture %s\n' four one)" ]
+@test "an install that fails: apt's lists fetched anew, and the install again" {
+    missing cmake
+    echo 1 >"$FIXTURE/failing-installs"
+    expect 0 "build-dep update build-dep" --test
+    holds grep -q 'fetching them anew' <<<"$stderr"
 }
-# tools_installed: what install-deps had apt-get install, as the fake logged it.
-tools_installed() {
-    sed -n 's/^apt-get install: .* --no-upgrade //p' "$FIXTURE/log"
+@test "an install that fails again from fresh lists fails install-deps" {
+    missing cmake
+    echo 2 >"$FIXTURE/failing-installs"
+    expect 100 "build-dep update build-dep" --test
 }
-@test "a tool that not every system serves, in lists that are fetched before the install: --dev installs it" {
-    touch -t 200001010000 "$lists"
-    stanza piuparts 1.0 'Filename: piuparts.deb' 'Size: 1' >"$FIXTURE/fetched"
-    expect 0 "update build-dep install" --dev
-    holds grep -qw piuparts <<<"$(tools_installed)"
+@test "an apt-get update that fails fails install-deps, before any install again" {
+    missing cmake
+    echo 1 >"$FIXTURE/failing-installs"
+    echo 100 >"$FIXTURE/update-status"
+    expect 100 "build-dep update" --test
 }
-@test "a tool that not every system serves, missing from the lists: --dev leaves it out, and installs the others" {
-    touch -t 200001010000 "$lists"
-    # Named by another package, as Debian 14's lists name wine.
-    sed -i '/^Package: shellcheck$/,/^$/s/^Size: 1$/Size: 1\nSuggests: piuparts, wine/' "$lists"
-    expect 0 "update build-dep install" --dev
-    holds grep -qw valgrind <<<"$(tools_installed)"
-    holds [ -z "$(grep -w -e piuparts -e wine <<<"$(tools_installed)")" ]
-    : >"$FIXTURE/log"
-    expect 0 "" --dev --list
-    holds grep -qx valgrind <<<"$output"
-    holds [ -z "$(grep -x piuparts <<<"$output")" ]
+@test "no dpkg-checkbuilddeps, as on a fresh machine: all of it installed" {
+    rm "$bin/dpkg-checkbuilddeps"
+    expect 0 build-dep --test
+    holds grep -q 'dpkg-checkbuilddeps is missing' <<<"$stderr"
 }
 @test "two levels at once: the usage, and nothing run" {
     expect 2 "" --test --dev
     holds grep -q '^usage: ' <<<"$stderr"
 }
-
-# apt's package lists and what apt-get answers.
-@test "lists older than an hour are fetched before the install" {
-    plant ninja-build 'purge ok not-installed'
-    touch -t 200001010000 "$lists"
-    expect 0 "update build-dep" --test
-}
-@test "no lists, so apt cannot plan: they are fetched before the install" {
-    plant ninja-build 'purge ok not-installed'
-    rm "$lists"
-    expect 0 "update build-dep" --test
-}
-@test "an install from lists of the last hour that fails: the lists fetched anew, and the install again" {
-    plant ninja-build 'purge ok not-installed'
-    echo 1 >"$FIXTURE/failing-installs"
-    expect 0 "build-dep update build-dep" --test
-}
-@test "an install that fails again from fresh lists fails install-deps" {
-    plant ninja-build 'purge ok not-installed'
-    echo 2 >"$FIXTURE/failing-installs"
-    expect 100 "build-dep update build-dep" --test
-}
-@test "an apt-get update that fails fails install-deps, before any install" {
-    plant ninja-build 'purge ok not-installed'
-    touch -t 200001010000 "$lists"
-    echo 100 >"$FIXTURE/update-status"
-    expect 100 update --test
-}
-# reason_said MESSAGE: install-deps said MESSAGE, and apt's reason why it
-# cannot resolve cmake (>= 99) whole, without its progress.
-reason_said() {
-    holds grep -qxF "$1" <<<"$stderr"
-    holds grep -qF ' builddeps:./ : Depends: cmake (>= 99) but ' <<<"$stderr"
-    holds grep -qx 'E: Unable to correct problems, you have held broken packages.' <<<"$stderr"
-    holds [ -z "$(grep -e '^Reading ' -e '^Building ' -e '^Note, ' <<<"$stderr")" ]
-}
-@test "a Build-Depends at a version no archive has: apt's reason said, with --list and without" {
-    sed -i 's/cmake (>= 3.25)/cmake (>= 99)/' "$tree/debian/control"
-    expect 1 "" --list
-    reason_said "install-deps: apt cannot resolve debian/control's Build-Depends with its package lists as they are"
-    # apt fails as well to install what it cannot resolve, from fresh lists too.
-    echo 2 >"$FIXTURE/failing-installs"
-    expect 100 "build-dep update build-dep"
-    reason_said "install-deps: apt cannot plan what rps needs with its package lists as they are:"
-}
-@test "a lint tool that apt cannot resolve: apt's reason said, not what else apt installs or skips" {
-    plant ninja-build 'purge ok not-installed'
-    plant shellcheck 'purge ok not-installed'
-    sed -i '/^Package: shellcheck$/,/^$/s/^Size: 1$/Size: 1\nDepends: libfixture-missing/' "$lists"
-    # The fake apt-get installs all the same: what install-deps says is the point.
-    expect 0 "build-dep install" --lint
-    holds grep -qF ' shellcheck : Depends: libfixture-missing but it is not installable' <<<"$stderr"
-    holds [ -z "$(grep -e '^Inst ' -e '^Conf ' -e 'ninja-build' -e '^Skipping ' <<<"$stderr")" ]
-}
-
-# Who may install.
-@test "a user with sudo: every apt-get run goes through sudo" {
-    plant ninja-build 'purge ok not-installed'
-    echo 1000 >"$FIXTURE/uid"
-    expect 0 build-dep --test
-    holds grep -qx 'sudo env DEBIAN_FRONTEND=noninteractive apt-get -y build-dep --no-install-recommends ./' "$FIXTURE/log"
-}
 @test "a user without sudo: nothing run, and what to run as root said" {
-    plant ninja-build 'purge ok not-installed'
+    missing ninja-build
     echo 1000 >"$FIXTURE/uid"
     rm "$bin/sudo"
-    expect 1 "" --test
+    expect 1 "" --lint
     holds grep -qx 'install-deps:     apt-get update && apt-get -y build-dep --no-install-recommends ./' <<<"$stderr"
+    holds grep -q '^install-deps:     apt-get -y install --no-install-recommends --no-upgrade shellcheck ' <<<"$stderr"
 }
 @test "no debian/control, as in the release tarball: nothing run, and where to run it said" {
-    plant ninja-build 'purge ok not-installed'
     rm "$tree/debian/control"
     expect 1 "" --test
     holds grep -q 'this tree has no debian/control' <<<"$stderr"
 }
 @test "no apt-get: nothing run, and the tools that read rps.spec named" {
-    plant ninja-build 'purge ok not-installed'
     rm "$bin/apt-get"
     expect 1 "" --test
     holds grep -q 'dnf builddep rps.spec$' <<<"$stderr"
     holds grep -q "zypper install \$(rpmspec -q --buildrequires rps.spec | tr -d ' ')$" <<<"$stderr"
 }
-
-# --list.
-@test "--list names what apt would install for debian/control, and installs nothing" {
-    plant ninja-build 'purge ok not-installed'
-    plant libgtest-dev 'purge ok not-installed'
+@test "--list names what is missing and installs nothing; with all there it prints nothing" {
+    missing ninja-build
+    missing libgtest-dev
     expect 0 "" --test --list
-    holds [ "$output" = "$(printf '%s\n' libgtest-dev ninja-build)" ]
-    # The lint builds a test program too, and CI's steps build every test.
-    local level
-    for level in --lint --dev; do
-        expect 0 "" "$level" --list
-        holds grep -qx libgtest-dev <<<"$output"
-    done
+    holds grep -q 'Unmet build dependencies: ninja-build libgtest-dev$' <<<"$output"
     expect 0 "" --list
-    holds [ "$output" = ninja-build ]
-}
-@test "--list with all installed prints nothing for the build alone, not even a blank line" {
-    expect 0 "" --list
+    holds grep -q 'Unmet build dependencies: ninja-build$' <<<"$output"
+    installed ninja-build
     on_fixture "$tree/scripts/install-deps" --list >"$FIXTURE/listed"
     holds [ ! -s "$FIXTURE/listed" ]
-}
-@test "--lint --list names the lint's tools too" {
-    plant cmake 'purge ok not-installed'
-    expect 0 "" --lint --list
-    holds [ "$output" = "$(printf '%s\n' cmake shellcheck clang-format clang-tidy dpkg-dev git)" ]
 }

@@ -165,7 +165,8 @@ fresh_sbuild() {
 # typed match.
 @test "fresh-guest: a guest whose console dialogue fails" {
     walked
-    touch "twin/build/fresh/guard-system/dist/rps_$(twin/scripts/version debian)_arm64.deb"
+    mkdir -p twin/build/fresh/guard-system-cross/dist
+    touch "twin/build/fresh/guard-system-cross/dist/rps_$(twin/scripts/version debian)_arm64.deb"
     PATH=$PWD/bin:$PATH run timeout 300 twin/.ci/steps/fresh-guest \
         guard-system debian bookworm yes checked /boot/NAME-VERSION arm64 "$BATS_TEST_DIRNAME/guest-stand-in" virt cortex-a57 \
         'linux-image-arm64:vmlinuz-*' ttyAMA0
