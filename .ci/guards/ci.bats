@@ -86,14 +86,21 @@ verdict() { # verdict SYSTEM VERDICT
     says "^No tests were found!!!\$"
 }
 
-@test "a table that the graph cannot read: the run fails, saying why" {
-    local planted
-    # A row short of its last field; a step left out that the walk lacks.
-    for planted in 's/^\(debian-12 .*\) [^ ]*$/\1/' '/^[a-z]/s/ package-zip / package-zap /'; do
+@test "a table that the graph cannot read: the run fails, naming the cell to mend" {
+    local planted message
+    # A row short of its last field; a step left out that the walk lacks; a
+    # build of no architecture of the table; a guest that is not built. CMake
+    # wraps its messages, which the patterns leave room for.
+    while IFS='|' read -r planted message; do
         sed -i "$planted" "$twin/.ci/systems"
         git -C "$twin" diff --quiet && { echo "the plant changed nothing: $planted"; return 1; }
         run_ci 1 "${fresh[0]}"
-        says "CMake Error"
+        says "$message"
         git -C "$twin" checkout --quiet -- .ci/systems
-    done
+    done <<'PLANTS'
+s/^\(debian-12 .*\) [^ ]*$/\1/|fewer fields than its 13
+/^[a-z]/s/ package-zip / package-zap /|debian-14 leaves out package-zap
+s/ arm64,armhf,riscv64 / arm64,armhf,mips64 /|builds of debian-13 names mips64
+s/ arm64,armhf,ppc64el,s390x / arm64,ppc64el,s390x /|guests of debian-12 name armhf
+PLANTS
 }
