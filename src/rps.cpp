@@ -79,13 +79,14 @@ void writeComputerMove(Output& out, char computerMove)
     writeText(out, " --------------------\n\n");
 }
 
+// The computer's move is the first that the judge weighs.
 void scoreRound(Output& out, char computerMove, char playerMove, Match& match)
 {
     const int result = greater(computerMove, playerMove);
-    if (result == 1) {
+    if (result == firstWins) {
         ++match.computerScore;
         writeText(out, "\t\tComputer Got It!\n\n");
-    } else if (result == -1) {
+    } else if (result == sameMoves) {
         ++match.computerScore;
         ++match.playerScore;
         writeText(out, "\t\tIt's a draw. Both got 1 point!\n\n");
