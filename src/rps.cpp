@@ -19,7 +19,6 @@ const char* const prompt = "\tPlayer's turn: ";
 
 // What a match holds from its start to its verdict.
 struct Match {
-    MoveTable moves = moveLetters;
     int playerScore = 0;
     int computerScore = 0;
 };
@@ -27,9 +26,16 @@ struct Match {
 // Why a match stopped before its end.
 enum class Stop { none, inputEnded, readFailed, writeFailed };
 
-char letterOf(const Match& match, int choice)
+// The player's entry counts from firstEntry; the computer's pick, from 0 to
+// moveCount - 1, is a position in the table itself.
+char moveOfEntry(int entry)
 {
-    return match.moves[static_cast<std::size_t>(choice - firstEntry)];
+    return moveLetters[static_cast<std::size_t>(entry - firstEntry)];
+}
+
+char moveOfPick(int pick)
+{
+    return moveLetters[static_cast<std::size_t>(pick)];
 }
 
 // The prompt must be on the screen before the program waits for the entry,
@@ -112,13 +118,12 @@ Stop playRound(Input& in, Output& out, ComputerPick computerPick, Match& match)
     if (stop != Stop::none) {
         return stop;
     }
-    const char playerMove = letterOf(match, choice);
+    const char playerMove = moveOfEntry(choice);
     writePlayerMove(out, playerMove);
 
     writeText(out, legendLine);
     writeText(out, "\tComputer's turn\n");
-    choice = computerPick(moveCount) + firstEntry;
-    const char computerMove = letterOf(match, choice);
+    const char computerMove = moveOfPick(computerPick(moveCount));
     writeComputerMove(out, computerMove);
 
     scoreRound(out, computerMove, playerMove, match);

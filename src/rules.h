@@ -6,8 +6,7 @@
 // The three moves, in the order that entry numbers select them: entry n is
 // the letter at position n - 1.
 inline constexpr int moveCount = 3;
-using MoveTable = std::array<char, moveCount>;
-inline constexpr MoveTable moveLetters{'r', 'p', 's'};
+inline constexpr std::array<char, moveCount> moveLetters{'r', 'p', 's'};
 inline constexpr int firstEntry = 1;
 inline constexpr int lastEntry = moveCount;
 
