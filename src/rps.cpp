@@ -1,7 +1,6 @@
 #include "rps.h"
 
 #include "checked_streams.h"
-#include "console_window.h"
 #include "entry_reader.h"
 #include "rules.h"
 
@@ -228,10 +227,3 @@ int playThenHold(Streams streams, ComputerPick computerPick, void (*hold)())
     }
     return status;
 }
-
-#ifndef RPS_NO_MAIN
-int main()
-{
-    return playThenHold(Streams{stdin, stdout, stderr}, generateRandomNumber, holdOwnWindowOpen);
-}
-#endif
