@@ -170,8 +170,8 @@ void endLastLine(Stop stop, Output& out)
 
 // In one call, so that another program's output on the same unbuffered
 // stream cannot cut the line in two. Where it fails too, nothing is left to
-// say so.
-void writeStopReason(Stop stop, const Input& in, const Output& out, std::FILE* err)
+// say so. error is the errno of a failed read or write.
+void writeStopReason(Stop stop, int error, std::FILE* err)
 {
     Output errors{err};
     switch (stop) {
@@ -181,10 +181,10 @@ void writeStopReason(Stop stop, const Input& in, const Output& out, std::FILE* e
         writeText(errors, "rps: input ended before the match was over\n");
         break;
     case Stop::readFailed:
-        writeFormatted(errors, "rps: read error: %s\n", std::strerror(in.error));
+        writeFormatted(errors, "rps: read error: %s\n", std::strerror(error));
         break;
     case Stop::writeFailed:
-        writeFormatted(errors, "rps: write error: %s\n", std::strerror(out.error));
+        writeFormatted(errors, "rps: write error: %s\n", std::strerror(error));
         break;
     }
 }
@@ -211,7 +211,7 @@ int playMatch(Streams streams, ComputerPick computerPick)
         }
     }
     endLastLine(stop, out);
-    writeStopReason(stop, in, out, streams.err);
+    writeStopReason(stop, stop == Stop::readFailed ? in.error : out.error, streams.err);
     return stop == Stop::none ? 0 : 1;
 }
 
@@ -220,9 +220,9 @@ int playThenHold(Streams streams, ComputerPick computerPick, void (*hold)())
     const int status = playMatch(streams, computerPick);
     hold();
     // A match that has already failed keeps the reason of its first failure.
-    Output out{streams.out};
-    if (!closeOutput(out) && status == 0) {
-        writeStopReason(Stop::writeFailed, Input{streams.in}, out, streams.err);
+    const int closeError = closeOutput(streams.out);
+    if (closeError != 0 && status == 0) {
+        writeStopReason(Stop::writeFailed, closeError, streams.err);
         return 1;
     }
     return status;
