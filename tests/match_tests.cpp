@@ -3,6 +3,7 @@
 #include "rps.h"
 #include "scratch_file.h"
 #include "text_compare.h"
+#include "text_search.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -579,13 +580,11 @@ TEST_P(WriteFailureTest, WritesNothingAfterTheFirstFailure)
     EXPECT_SAME_TEXT(failed.err, writeError(ENOSPC));
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(afterFirstFailure(failed.calls).calls, 0U);
-    std::size_t promptsShown = 0;
-    for (std::size_t at = rockMatch.find(transcript::prompt);
-         at != std::string::npos && at + transcript::prompt.size() <= c.room;
-         at = rockMatch.find(transcript::prompt, at + 1)) {
-        ++promptsShown;
-    }
-    EXPECT_EQ(pickArguments.size(), promptsShown);
+    const std::vector<std::size_t> prompts = placesOf(rockMatch, transcript::prompt);
+    EXPECT_EQ(pickArguments.size(),
+              static_cast<std::size_t>(std::count_if(
+                  prompts.begin(), prompts.end(),
+                  [&c](std::size_t at) { return at + transcript::prompt.size() <= c.room; })));
 }
 
 // Inside a text that holds its own line feed.
