@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
             {1, 1, 1},
             {{'r', 'p', computer, 0, 1}, {'r', 'p', computer, 0, 2}, {'r', 'p', computer, 0, 3}},
             transcript::computerWinsMatch}),
-    [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 class EntryTest : public testing::TestWithParam<EntryCase> {};
 
@@ -231,9 +231,7 @@ TEST_P(EntryTest, PlaysWhatTheReaderTakes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, EntryTest, testing::ValuesIn(entryCases),
-                         [](const testing::TestParamInfo<EntryCase>& info) {
-                             return info.param.name;
-                         });
+                         testing::PrintToStringParamName());
 
 struct EndCase {
     const char* name;
@@ -274,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"AfterARefusedEntry", "5\n", afterRefusal + "\n", 0},
                     EndCase{"InsideARefusedLine", "five", afterRefusal + "\n", 0},
                     EndCase{"AfterALoneSign", "-", afterRefusal + "\n", 0}),
-    [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 #if defined(__GLIBC__)
 using namespace failing_streams;
@@ -454,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
                     afterOneRound,
                     readError(EIO),
                     1}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 // The whole program closes its output at the end, as a file system may
 // report a lost write only then; a match that failed before keeps the
@@ -500,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
                               afterOneRound + "\n", ended, 1},
                     CloseCase{"FailingAfterAFailedWrite", "1\n2\n3\n", 20, EDQUOT,
                               firstPrompt.substr(0, 20), writeError(ENOSPC), 1}),
-    [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 // A read that fails once, after which the input gives more: a stream that
 // recovers, or a non-blocking one that had nothing yet.
@@ -581,10 +579,10 @@ TEST_P(WriteFailureTest, WritesNothingAfterTheFirstFailure)
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(afterFirstFailure(failed.calls).calls, 0U);
     const std::vector<std::size_t> prompts = placesOf(rockMatch, transcript::prompt);
-    EXPECT_EQ(pickArguments.size(),
-              static_cast<std::size_t>(std::count_if(
-                  prompts.begin(), prompts.end(),
-                  [&c](std::size_t at) { return at + transcript::prompt.size() <= c.room; })));
+    EXPECT_EQ(pickArguments.size(), static_cast<std::size_t>(std::count_if(
+                                        prompts.begin(), prompts.end(), [&c](std::size_t at) {
+                                            return at + transcript::prompt.size() <= c.room;
+                                        })));
 }
 
 // Inside a text that holds its own line feed.
@@ -609,7 +607,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFailureCase{"UnbufferedAtALineFeedThenRecovers", _IONBF, true, bannerLineFeed},
         WriteFailureCase{"UnbufferedInAScoreRowThenRecovers", _IONBF, true, inComputerScore},
         WriteFailureCase{"UnbufferedAtTheLastByte", _IONBF, false, rockMatch.size() - 1}),
-    [](const testing::TestParamInfo<WriteFailureCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 // Every read and every write of a few matches made to fail in turn, once or
 // from then on, with the input given a byte a read. The outcome must be the

@@ -449,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
                   scissors,
                   {{'r', 's', you, 1, 0}, {'r', 's', you, 2, 0}, {'r', 's', you, 3, 0}},
                   transcript::playerWinsMatch}),
-    [](const testing::TestParamInfo<ClockCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 using transcript::afterOneRound;
 using transcript::firstPrompt;
@@ -554,7 +554,7 @@ INSTANTIATE_TEST_SUITE_P(
     Program, ReaderGoneTest,
     testing::Values(ReaderGoneCase{"SigpipeIgnored", true, writeError("Broken pipe"), 1},
                     ReaderGoneCase{"SigpipeAtItsDefault", false, "", 128 + SIGPIPE}),
-    [](const testing::TestParamInfo<ReaderGoneCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 // As a shell or a parent can leave it: the entry in front of the failed read
 // is not played, and the game waits for nothing more.
@@ -662,7 +662,7 @@ enum class Keyboard { terminal, pipe };
 
 void PrintTo(Keyboard keyboard, std::ostream* os)
 {
-    *os << (keyboard == Keyboard::terminal ? "terminal" : "pipe");
+    *os << (keyboard == Keyboard::terminal ? "TypedOnTheTerminal" : "TypedIntoAPipe");
 }
 
 class PromptTest : public testing::TestWithParam<Keyboard> {};
@@ -721,9 +721,6 @@ TEST_P(PromptTest, ShowsEachPromptOnTheTerminalBeforeWaiting)
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, PromptTest, testing::Values(Keyboard::terminal, Keyboard::pipe),
-                         [](const testing::TestParamInfo<Keyboard>& info) {
-                             return info.param == Keyboard::terminal ? "TypedOnTheTerminal"
-                                                                     : "TypedIntoAPipe";
-                         });
+                         testing::PrintToStringParamName());
 
 }  // namespace
