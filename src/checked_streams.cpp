@@ -65,12 +65,8 @@ bool flushOutput(Output& out)
     return out.error == 0;
 }
 
-bool closeOutput(Output& out)
+int closeOutput(std::FILE* stream)
 {
     errno = 0;
-    if (std::fclose(out.stream) != 0 && out.error == 0) {
-        out.error = errorOfFailedCall();
-    }
-    out.stream = nullptr;
-    return out.error == 0;
+    return std::fclose(stream) != 0 ? errorOfFailedCall() : 0;
 }

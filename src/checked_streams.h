@@ -35,9 +35,8 @@ void writeFormatted(Output& out, const char* format, ...);  // NOLINT(cert-dcl50
 // Returns false when the output has failed, now or before.
 bool flushOutput(Output& out);
 
-// Closes the stream, whatever failed before, as some file systems (NFS, a
-// quota, FUSE) report a failed write only then. Returns false when the
-// output has failed, now or before.
-bool closeOutput(Output& out);
+// Closes the stream, as some file systems (NFS, a quota, FUSE) report a
+// failed write only then. Gives the errno of a failed close, else 0.
+int closeOutput(std::FILE* stream);
 
 #endif

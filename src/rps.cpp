@@ -1,7 +1,6 @@
 #include "rps.h"
 
 #include "checked_streams.h"
-#include "console_window.h"
 #include "entry_reader.h"
 #include "rules.h"
 
@@ -19,7 +18,6 @@ const char* const prompt = "\tPlayer's turn: ";
 
 // What a match holds from its start to its verdict.
 struct Match {
-    MoveTable moves = moveLetters;
     int playerScore = 0;
     int computerScore = 0;
 };
@@ -27,9 +25,16 @@ struct Match {
 // Why a match stopped before its end.
 enum class Stop { none, inputEnded, readFailed, writeFailed };
 
-char letterOf(const Match& match, int choice)
+// The player's entry counts from firstEntry; the computer's pick, from 0 to
+// moveCount - 1, is a position in the table itself.
+char moveOfEntry(int entry)
 {
-    return match.moves[static_cast<std::size_t>(choice - firstEntry)];
+    return moveLetters[static_cast<std::size_t>(entry - firstEntry)];
+}
+
+char moveOfPick(int pick)
+{
+    return moveLetters[static_cast<std::size_t>(pick)];
 }
 
 // The prompt must be on the screen before the program waits for the entry,
@@ -79,13 +84,14 @@ void writeComputerMove(Output& out, char computerMove)
     writeText(out, " --------------------\n\n");
 }
 
+// The computer's move is the first that the judge weighs.
 void scoreRound(Output& out, char computerMove, char playerMove, Match& match)
 {
     const int result = greater(computerMove, playerMove);
-    if (result == 1) {
+    if (result == firstWins) {
         ++match.computerScore;
         writeText(out, "\t\tComputer Got It!\n\n");
-    } else if (result == -1) {
+    } else if (result == sameMoves) {
         ++match.computerScore;
         ++match.playerScore;
         writeText(out, "\t\tIt's a draw. Both got 1 point!\n\n");
@@ -111,13 +117,12 @@ Stop playRound(Input& in, Output& out, ComputerPick computerPick, Match& match)
     if (stop != Stop::none) {
         return stop;
     }
-    const char playerMove = letterOf(match, choice);
+    const char playerMove = moveOfEntry(choice);
     writePlayerMove(out, playerMove);
 
     writeText(out, legendLine);
     writeText(out, "\tComputer's turn\n");
-    choice = computerPick(moveCount) + firstEntry;
-    const char computerMove = letterOf(match, choice);
+    const char computerMove = moveOfPick(computerPick(moveCount));
     writeComputerMove(out, computerMove);
 
     scoreRound(out, computerMove, playerMove, match);
@@ -165,8 +170,8 @@ void endLastLine(Stop stop, Output& out)
 
 // In one call, so that another program's output on the same unbuffered
 // stream cannot cut the line in two. Where it fails too, nothing is left to
-// say so.
-void writeStopReason(Stop stop, const Input& in, const Output& out, std::FILE* err)
+// say so. error is the errno of a failed read or write.
+void writeStopReason(Stop stop, int error, std::FILE* err)
 {
     Output errors{err};
     switch (stop) {
@@ -176,10 +181,10 @@ void writeStopReason(Stop stop, const Input& in, const Output& out, std::FILE* e
         writeText(errors, "rps: input ended before the match was over\n");
         break;
     case Stop::readFailed:
-        writeFormatted(errors, "rps: read error: %s\n", std::strerror(in.error));
+        writeFormatted(errors, "rps: read error: %s\n", std::strerror(error));
         break;
     case Stop::writeFailed:
-        writeFormatted(errors, "rps: write error: %s\n", std::strerror(out.error));
+        writeFormatted(errors, "rps: write error: %s\n", std::strerror(error));
         break;
     }
 }
@@ -206,7 +211,7 @@ int playMatch(Streams streams, ComputerPick computerPick)
         }
     }
     endLastLine(stop, out);
-    writeStopReason(stop, in, out, streams.err);
+    writeStopReason(stop, stop == Stop::readFailed ? in.error : out.error, streams.err);
     return stop == Stop::none ? 0 : 1;
 }
 
@@ -215,17 +220,10 @@ int playThenHold(Streams streams, ComputerPick computerPick, void (*hold)())
     const int status = playMatch(streams, computerPick);
     hold();
     // A match that has already failed keeps the reason of its first failure.
-    Output out{streams.out};
-    if (!closeOutput(out) && status == 0) {
-        writeStopReason(Stop::writeFailed, Input{streams.in}, out, streams.err);
+    const int closeError = closeOutput(streams.out);
+    if (closeError != 0 && status == 0) {
+        writeStopReason(Stop::writeFailed, closeError, streams.err);
         return 1;
     }
     return status;
 }
-
-#ifndef RPS_NO_MAIN
-int main()
-{
-    return playThenHold(Streams{stdin, stdout, stderr}, generateRandomNumber, holdOwnWindowOpen);
-}
-#endif

@@ -7,26 +7,26 @@
 int greater(char first, char second)
 {
     if (first == second) {
-        return -1;
+        return sameMoves;
     }
     if (first == 'r' && second == 's') {
-        return 1;
+        return firstWins;
     }
     if (first == 's' && second == 'r') {
-        return 0;
+        return secondWins;
     }
     if (first == 'p' && second == 'r') {
-        return 1;
+        return firstWins;
     }
     if (first == 'r' && second == 'p') {
-        return 0;
+        return secondWins;
     }
     if (first == 's' && second == 'p') {
-        return 1;
+        return firstWins;
     }
     // Paper against scissors; and any letter that is no move, which the
     // match counts as the player's round.
-    return 0;
+    return secondWins;
 }
 
 int generateRandomNumber(int n)

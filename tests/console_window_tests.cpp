@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowCase{"NoConsole", {0, false, false}, false},
                     WindowCase{"OwnWindowWithInputRedirected", {1, false, true}, false},
                     WindowCase{"OwnWindowWithOutputRedirected", {1, true, false}, false}),
-    [](const testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 #if defined(_WIN32)
 // A console that the test stands in for, in line mode as Windows gives it:
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"SharedConsole", {2, true, true, "", "\r\n"}, "", {}},
         HoldCase{"InputRedirected", {1, false, true, "", "\r\n"}, "", {}},
         HoldCase{"OutputRedirected", {1, true, false, "", "\r\n"}, "", {}}),
-    [](const testing::TestParamInfo<HoldCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 #endif
 
 }  // namespace

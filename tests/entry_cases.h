@@ -2,11 +2,9 @@
 #define RPS_TESTS_ENTRY_CASES_H
 
 // The player's entries: each input with what the reader gives for it, entry
-// after entry, until the input ends. The reader's tests and the match's both
-// run this one table, so that a case is added once and checked by both.
+// after entry, until the input ends.
 
 #include "entry_reader.h"
-#include "transcript.h"
 
 #include <ostream>
 #include <string>
@@ -113,42 +111,5 @@ inline const std::vector<EntryCase> entryCases = {
     {"NothingLeft", "", {}},
     {"OnlyBlanksLeft", " \n\t\n", {}},
 };
-
-// What a match against rock in every round makes of these entries: the
-// transcript, and whether the input ended before the third move.
-struct PlayedEntries {
-    std::string out;
-    bool ended;
-};
-
-inline PlayedEntries playedAgainstRock(const std::vector<int>& entries)
-{
-    using namespace transcript;
-    std::string text = banner + roundOpening();
-    std::string moves;
-    std::vector<Round> rounds;
-    for (const int entry : entries) {
-        if (moves.size() == 3) {
-            break;
-        }
-        if (entry == refused) {
-            text += refusal + prompt;
-            continue;
-        }
-        moves += transcript::moveOf(entry);
-        rounds = roundsOf(moves, std::vector<char>(moves.size(), 'r'));
-        const Round& round = rounds.back();
-        text += roundClosing(round.player, round.computer, round.outcome, round.playerScore,
-                             round.computerScore);
-        if (moves.size() < 3) {
-            text += roundOpening();
-        }
-    }
-    if (moves.size() < 3) {
-        return {text + "\n", true};
-    }
-    const Round& last = rounds.back();
-    return {text + finalScore(last.playerScore, last.computerScore) + verdictOf(last), false};
-}
 
 #endif

@@ -35,9 +35,7 @@ TEST_P(ReadEntryTest, TakesEachEntryInTurn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, ReadEntryTest, testing::ValuesIn(entryCases),
-                         [](const testing::TestParamInfo<EntryCase>& info) {
-                             return info.param.name;
-                         });
+                         testing::PrintToStringParamName());
 
 #if defined(__GLIBC__)
 // The C library keeps no failure: a stream may give more after one, which a

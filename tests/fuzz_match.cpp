@@ -4,6 +4,7 @@
 #include "fuzz_match.h"
 
 #include "rps.h"
+#include "text_search.h"
 #include "transcript.h"
 
 #include <cstddef>
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -26,21 +26,6 @@ int cyclingPick(int n)
         std::abort();
     }
     return static_cast<int>(picksTaken++ % 3);
-}
-
-std::size_t count(std::string_view text, std::string_view piece)
-{
-    std::size_t found = 0;
-    for (std::size_t at = text.find(piece); at != std::string_view::npos;
-         at = text.find(piece, at + piece.size())) {
-        ++found;
-    }
-    return found;
-}
-
-bool endsWith(std::string_view text, std::string_view end)
-{
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 void require(bool holds, const char* what)
@@ -83,12 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(endsWith(text, transcript::finalScore(last.playerScore, last.computerScore) +
                                    transcript::verdictOf(last)),
                 "the final score and the verdict follow from the moves");
-        require(count(text, transcript::finalScoreHeading) == 1, "one final table");
+        require(placesOf(text, transcript::finalScoreHeading).size() == 1, "one final table");
     } else {
         require(status == 1, "status is 0 or 1");
         require(played.size() < 3, "an unfinished match has fewer than three rounds");
         require(message == transcript::inputEnded, "the message");
-        require(count(text, transcript::finalScoreHeading) == 0, "no final table");
+        require(placesOf(text, transcript::finalScoreHeading).empty(), "no final table");
         require(endsWith(text, transcript::prompt + "\n"), "stops at a prompt");
     }
     std::free(outText);

@@ -1,4 +1,3 @@
-#include "entry_cases.h"
 #include "failing_streams.h"
 #include "rps.h"
 #include "scratch_file.h"
@@ -13,7 +12,6 @@
 #include <cstring>
 #include <iterator>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -212,27 +210,37 @@ INSTANTIATE_TEST_SUITE_P(
             {1, 1, 1},
             {{'r', 'p', computer, 0, 1}, {'r', 'p', computer, 0, 2}, {'r', 'p', computer, 0, 3}},
             transcript::computerWinsMatch}),
-    [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
-class EntryTest : public testing::TestWithParam<EntryCase> {};
+// Entries refused at the prompt of one round of the written-out match:
+// each is answered with a prompt of its own, and the round plays on.
+struct RefusalCase {
+    const char* name;
+    std::string input;
+    int round;
+    int refusals;
+};
 
-// Against rock in every round: each entry the reader takes is played, each
-// refusal answered, and a match whose input ends early says so.
-TEST_P(EntryTest, PlaysWhatTheReaderTakes)
+void PrintTo(const RefusalCase& c, std::ostream* os)
 {
-    const EntryCase& c = GetParam();
-    const PlayedEntries expected = playedAgainstRock(c.entries);
-    const Outcome outcome = play(c.input, {0, 0, 0});
-    EXPECT_SAME_TEXT(outcome.out, expected.out);
-    EXPECT_SAME_TEXT(outcome.err, expected.ended ? ended : "");
-    EXPECT_EQ(outcome.status, expected.ended ? 1 : 0);
-    EXPECT_EQ(pickArguments, std::vector<int>(transcript::computerMoves(expected.out).size(), 3));
+    *os << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, EntryTest, testing::ValuesIn(entryCases),
-                         [](const testing::TestParamInfo<EntryCase>& info) {
-                             return info.param.name;
-                         });
+class RefusalTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusalTest, AnswersEachRefusalAndPlaysOn)
+{
+    const RefusalCase& c = GetParam();
+    expectFullMatch(play(c.input, {0, 0, 0}), transcript::withRefusals(c.round, c.refusals));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalTest,
+    testing::Values(RefusalCase{"InTheFirstRound", "0\n1\n2\n3\n", 1, 1},
+                    RefusalCase{"SeveralInARow", "x\n9\n\n-3\n1\n2\n3\n", 1, 3},
+                    RefusalCase{"InTheMiddleOfTypedAheadEntries", "1 5 3\n2\n3\n", 2, 1},
+                    RefusalCase{"InTheLastRound", "1\n2\n33\n3\n", 3, 1}),
+    testing::PrintToStringParamName());
 
 struct EndCase {
     const char* name;
@@ -273,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"AfterARefusedEntry", "5\n", afterRefusal + "\n", 0},
                     EndCase{"InsideARefusedLine", "five", afterRefusal + "\n", 0},
                     EndCase{"AfterALoneSign", "-", afterRefusal + "\n", 0}),
-    [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 #if defined(__GLIBC__)
 using namespace failing_streams;
@@ -453,7 +461,7 @@ INSTANTIATE_TEST_SUITE_P(
                     afterOneRound,
                     readError(EIO),
                     1}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 // The whole program closes its output at the end, as a file system may
 // report a lost write only then; a match that failed before keeps the
@@ -499,118 +507,7 @@ INSTANTIATE_TEST_SUITE_P(
                               afterOneRound + "\n", ended, 1},
                     CloseCase{"FailingAfterAFailedWrite", "1\n2\n3\n", 20, EDQUOT,
                               firstPrompt.substr(0, 20), writeError(ENOSPC), 1}),
-    [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
-
-// A read that fails once, after which the input gives more: a stream that
-// recovers, or a non-blocking one that had nothing yet.
-struct RecoveryCase {
-    const char* name;
-    std::string before;
-    std::string after;
-    std::string out;
-    std::size_t picks;
-};
-
-void PrintTo(const RecoveryCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class ReadRecoveryTest : public testing::TestWithParam<std::tuple<RecoveryCase, int>> {};
-
-TEST_P(ReadRecoveryTest, NothingAfterTheFailureIsPlayed)
-{
-    const auto& [c, error] = GetParam();
-    const Failed failed =
-        playOnFailingStreams({{c.before}, failure(error), {c.after}}, outputWithRoom(plenty));
-    EXPECT_SAME_TEXT(failed.written, c.out);
-    EXPECT_SAME_TEXT(failed.err, readError(error));
-    EXPECT_EQ(failed.status, 1);
-    EXPECT_EQ(pickArguments.size(), c.picks);
-    EXPECT_EQ(afterFirstFailure(failed.calls).reads, 0U);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Failures, ReadRecoveryTest,
-    testing::Combine(
-        testing::Values(
-            RecoveryCase{"BehindANumberThenTheRestOfTheMatch", "1", "\n2\n3\n", firstPrompt + "\n",
-                         0},
-            // Played on, its two halves would make two moves.
-            RecoveryCase{"InsideANumber", "2", "3\n1\n", firstPrompt + "\n", 0},
-            RecoveryCase{"BehindANumberThenARefusedLine", "1", "x\n", firstPrompt + "\n", 0},
-            RecoveryCase{"BehindANumberThenTheEnd", "1", "", firstPrompt + "\n", 0},
-            RecoveryCase{"BehindTheSecondNumber", "1\n2", "\n3\n", afterOneRound + "\n", 1},
-            RecoveryCase{"AtTheStartOfALine", "1\n", "2\n3\n", afterOneRound + "\n", 1},
-            RecoveryCase{"InsideARefusedLineThenTheRestOfTheMatch", "x", "\n1\n2\n3\n",
-                         firstPrompt + "\n", 0},
-            RecoveryCase{"BehindASign", "+", "1\n2\n3\n", firstPrompt + "\n", 0}),
-        testing::Values(EIO, EINTR, EAGAIN)),
-    [](const testing::TestParamInfo<std::tuple<RecoveryCase, int>>& info) {
-        const int error = std::get<1>(info.param);
-        return std::string(std::get<0>(info.param).name) + (error == EIO     ? "_EIO"
-                                                            : error == EINTR ? "_EINTR"
-                                                                             : "_EAGAIN");
-    });
-
-// Where the output fails, as any kind of buffering meets it.
-struct WriteFailureCase {
-    const char* name;
-    int buffering;
-    bool recovers;
-    std::size_t room;
-};
-
-void PrintTo(const WriteFailureCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class WriteFailureTest : public testing::TestWithParam<WriteFailureCase> {};
-
-// Nothing is written after the first failed write, even to an output that
-// would take it; the match plays on to the next prompt and stops there.
-TEST_P(WriteFailureTest, WritesNothingAfterTheFirstFailure)
-{
-    const WriteFailureCase& c = GetParam();
-    const Failed failed = playOnFailingStreams(
-        {{"1\n2\n3\n"}}, outputWithRoom(c.room, ENOSPC, c.recovers), c.buffering);
-    EXPECT_SAME_TEXT(failed.written, rockMatch.substr(0, c.room));
-    EXPECT_SAME_TEXT(failed.err, writeError(ENOSPC));
-    EXPECT_EQ(failed.status, 1);
-    EXPECT_EQ(afterFirstFailure(failed.calls).calls, 0U);
-    std::size_t promptsShown = 0;
-    for (std::size_t at = rockMatch.find(transcript::prompt);
-         at != std::string::npos && at + transcript::prompt.size() <= c.room;
-         at = rockMatch.find(transcript::prompt, at + 1)) {
-        ++promptsShown;
-    }
-    EXPECT_EQ(pickArguments.size(), promptsShown);
-}
-
-// Inside a text that holds its own line feed.
-const std::size_t inFirstLegend = transcript::banner.size() + 10;
-// Line feeds that the program writes on their own, behind a line's text.
-const std::size_t bannerLineFeed = rockMatch.find('\n');
-const std::size_t scoreBorderLineFeed = rockMatch.find(" -------------\n") + 14;
-const std::size_t inComputerScore = rockMatch.find("| Computer: 1 |") + 5;
-const std::size_t inSecondRound = afterOneRound.size() + 30;
-
-INSTANTIATE_TEST_SUITE_P(
-    Failures, WriteFailureTest,
-    testing::Values(
-        WriteFailureCase{"FullyBufferedInTheBanner", _IOFBF, false, 20},
-        WriteFailureCase{"FullyBufferedInTheBannerThenRecovers", _IOFBF, true, 20},
-        WriteFailureCase{"FullyBufferedAtTheLastByte", _IOFBF, true, rockMatch.size() - 1},
-        WriteFailureCase{"LineBufferedInTheSecondRound", _IOLBF, false, inSecondRound},
-        WriteFailureCase{"LineBufferedInTheSecondRoundThenRecovers", _IOLBF, true, inSecondRound},
-        WriteFailureCase{"LineBufferedAtALineFeedThenRecovers", _IOLBF, true, scoreBorderLineFeed},
-        WriteFailureCase{"LineBufferedInALegendThenRecovers", _IOLBF, true, inFirstLegend},
-        WriteFailureCase{"UnbufferedInALegendThenRecovers", _IONBF, true, inFirstLegend},
-        WriteFailureCase{"UnbufferedAtALineFeedThenRecovers", _IONBF, true, bannerLineFeed},
-        WriteFailureCase{"UnbufferedInAScoreRowThenRecovers", _IONBF, true, inComputerScore},
-        WriteFailureCase{"UnbufferedAtTheLastByte", _IONBF, false, rockMatch.size() - 1}),
-    [](const testing::TestParamInfo<WriteFailureCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 // Every read and every write of a few matches made to fail in turn, once or
 // from then on, with the input given a byte a read. The outcome must be the
@@ -622,8 +519,13 @@ struct SweptMatch {
     std::string input;
 };
 
-const SweptMatch sweptMatches[] = {
-    {"a whole match", "1\n2\n3\n"}, {"a refused entry", "x\n1\n2\n3\n"}, {"an early end", "1\n"}};
+// A read may fail behind a sign, inside a number or behind it, at the start
+// of a line or inside a refused one; played on, the halves of a number cut
+// in two would make two moves.
+const SweptMatch sweptMatches[] = {{"a whole match", "1\n2\n3\n"},
+                                   {"a refused entry", "x\n1\n2\n3\n"},
+                                   {"an early end", "1\n"},
+                                   {"signs and a number of two digits", "+1\n02\n-3\n3\n"}};
 
 std::vector<Read> byteByByte(const std::string& input)
 {

@@ -449,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
                   scissors,
                   {{'r', 's', you, 1, 0}, {'r', 's', you, 2, 0}, {'r', 's', you, 3, 0}},
                   transcript::playerWinsMatch}),
-    [](const testing::TestParamInfo<ClockCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 using transcript::afterOneRound;
 using transcript::firstPrompt;
@@ -457,25 +457,58 @@ using transcript::inputEnded;
 using transcript::readError;
 using transcript::writeError;
 
-TEST(Program, NamesTheReadErrorWhenStandardInputIsClosed)
+// Standard input as the program may be given it, whose first read fails.
+struct ReadErrorCase {
+    const char* name;
+    Launch launch;
+    std::string reason;
+};
+
+void PrintTo(const ReadErrorCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+Launch inputClosed()
+{
+    return {std::nullopt, rock};
+}
+
+Launch inputFrom(const char* path)
+{
+    Launch launch{"", rock};
+    launch.inputPath = path;
+    return launch;
+}
+
+// As a shell or a parent can leave it: the entry in front of the failed read
+// is not played, and the game waits for nothing more.
+Launch nonBlockingInput(const std::string& input)
+{
+    Launch launch{input, rock};
+    launch.nonBlockingInput = true;
+    return launch;
+}
+
+class ReadErrorTest : public testing::TestWithParam<ReadErrorCase> {};
+
+TEST_P(ReadErrorTest, StopsAtTheFirstPromptAndNamesTheError)
+{
+    const ReadErrorCase& c = GetParam();
     ProgramRun r;
-    ASSERT_NO_FATAL_FAILURE(run({std::nullopt, rock}, r));
+    ASSERT_NO_FATAL_FAILURE(run(c.launch, r));
     EXPECT_SAME_TEXT(r.out, firstPrompt + "\n");
-    EXPECT_SAME_TEXT(r.err, readError("Bad file descriptor"));
+    EXPECT_SAME_TEXT(r.err, readError(c.reason));
     EXPECT_EQ(r.status, 1);
 }
 
-TEST(Program, NamesTheReadErrorWhenStandardInputIsADirectory)
-{
-    Launch launch{"", rock};
-    launch.inputPath = "/";
-    ProgramRun r;
-    ASSERT_NO_FATAL_FAILURE(run(launch, r));
-    EXPECT_SAME_TEXT(r.out, firstPrompt + "\n");
-    EXPECT_SAME_TEXT(r.err, readError("Is a directory"));
-    EXPECT_EQ(r.status, 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Program, ReadErrorTest,
+    testing::Values(ReadErrorCase{"StandardInputClosed", inputClosed(), "Bad file descriptor"},
+                    ReadErrorCase{"StandardInputADirectory", inputFrom("/"), "Is a directory"},
+                    ReadErrorCase{"NonBlockingInputWithNothingInIt", nonBlockingInput("1"),
+                                  "Resource temporarily unavailable"}),
+    testing::PrintToStringParamName());
 
 TEST(Program, SaysWhenTheInputEndsBeforeTheMatchIsOver)
 {
@@ -554,20 +587,7 @@ INSTANTIATE_TEST_SUITE_P(
     Program, ReaderGoneTest,
     testing::Values(ReaderGoneCase{"SigpipeIgnored", true, writeError("Broken pipe"), 1},
                     ReaderGoneCase{"SigpipeAtItsDefault", false, "", 128 + SIGPIPE}),
-    [](const testing::TestParamInfo<ReaderGoneCase>& info) { return info.param.name; });
-
-// As a shell or a parent can leave it: the entry in front of the failed read
-// is not played, and the game waits for nothing more.
-TEST(Program, StopsAtTheFirstReadOfANonBlockingInputWithNothingInIt)
-{
-    Launch launch{"1", rock};
-    launch.nonBlockingInput = true;
-    ProgramRun r;
-    ASSERT_NO_FATAL_FAILURE(run(launch, r));
-    EXPECT_SAME_TEXT(r.out, firstPrompt + "\n");
-    EXPECT_SAME_TEXT(r.err, readError("Resource temporarily unavailable"));
-    EXPECT_EQ(r.status, 1);
-}
+    testing::PrintToStringParamName());
 
 // Far more output than a pipe holds comes back while the input is still being sent.
 TEST(Program, AnswersAHundredThousandRefusedLines)
@@ -662,7 +682,7 @@ enum class Keyboard { terminal, pipe };
 
 void PrintTo(Keyboard keyboard, std::ostream* os)
 {
-    *os << (keyboard == Keyboard::terminal ? "terminal" : "pipe");
+    *os << (keyboard == Keyboard::terminal ? "TypedOnTheTerminal" : "TypedIntoAPipe");
 }
 
 class PromptTest : public testing::TestWithParam<Keyboard> {};
@@ -721,9 +741,6 @@ TEST_P(PromptTest, ShowsEachPromptOnTheTerminalBeforeWaiting)
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, PromptTest, testing::Values(Keyboard::terminal, Keyboard::pipe),
-                         [](const testing::TestParamInfo<Keyboard>& info) {
-                             return info.param == Keyboard::terminal ? "TypedOnTheTerminal"
-                                                                     : "TypedIntoAPipe";
-                         });
+                         testing::PrintToStringParamName());
 
 }  // namespace

@@ -18,17 +18,27 @@
 #include <unistd.h>
 #endif
 
-inline std::FILE* scratchFile()
-{
 #if defined(_WIN32)
+// A new file of the test's own in the temporary folder, named by Windows so
+// that no other takes the name; empty when none can be made.
+inline std::wstring scratchFileName()
+{
     std::array<wchar_t, MAX_PATH + 1> folder{};
     std::array<wchar_t, MAX_PATH + 1> name{};
     if (GetTempPathW(static_cast<DWORD>(folder.size()), folder.data()) == 0 ||
         GetTempFileNameW(folder.data(), L"rps", 0, name.data()) == 0) {
-        return nullptr;
+        return {};
     }
+    return name.data();
+}
+#endif
+
+inline std::FILE* scratchFile()
+{
+#if defined(_WIN32)
+    const std::wstring name = scratchFileName();
     // Opened anew, deleted when closed.
-    return _wfopen(name.data(), L"w+bD");
+    return name.empty() ? nullptr : _wfopen(name.c_str(), L"w+bD");
 #else
     return std::tmpfile();
 #endif

@@ -5,6 +5,8 @@
 // to build the whole transcript that a test expects, and the messages on
 // standard error and of the hold of a window on Windows.
 
+#include "text_search.h"
+
 #include <string>
 #include <vector>
 
@@ -123,8 +125,7 @@ inline std::string wholeMatch(const std::vector<Round>& rounds, const std::strin
 inline std::string movesAfter(const std::string& heading, const std::string& text)
 {
     std::string moves;
-    for (std::size_t at = text.find(heading); at != std::string::npos;
-         at = text.find(heading, at + 1)) {
+    for (const std::size_t at : placesOf(text, heading)) {
         moves.push_back(text.at(at + heading.size()));
     }
     return moves;

@@ -9,6 +9,7 @@
 // console, which keep the console, and the screen, after rps.exe has ended.
 
 #include "text_compare.h"
+#include "text_search.h"
 #include "transcript.h"
 #include "windows_process.h"
 
@@ -209,12 +210,6 @@ private:
     PROCESS_INFORMATION process_{};
     bool started_ = false;
 };
-
-bool endsWith(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 // The console moves a tab on to the next column of eight.
 std::string withTabsExpanded(const std::string& text)

@@ -3,6 +3,8 @@
 
 // What the Windows tests need to start rps.exe and give it files.
 
+#include "scratch_file.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -35,13 +37,11 @@ inline std::wstring programPath()
 // last handle is closed: even when the test crashes, nothing is left behind.
 inline HANDLE scratchFileHandle(SECURITY_ATTRIBUTES& inherited)
 {
-    std::array<wchar_t, MAX_PATH + 1> folder{};
-    std::array<wchar_t, MAX_PATH + 1> name{};
-    if (GetTempPathW(static_cast<DWORD>(folder.size()), folder.data()) == 0 ||
-        GetTempFileNameW(folder.data(), L"rps", 0, name.data()) == 0) {
+    const std::wstring name = scratchFileName();
+    if (name.empty()) {
         return INVALID_HANDLE_VALUE;
     }
-    return CreateFileW(name.data(), GENERIC_READ | GENERIC_WRITE,
+    return CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited,
                        CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
                        nullptr);

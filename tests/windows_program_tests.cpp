@@ -107,34 +107,56 @@ std::string withUnixLineEnds(const std::string& text)
     return plain;
 }
 
-TEST(WindowsProgram, PlaysAWholeMatchOnPipedInputWithCrlfLineEnds)
+// What the whole run shows, from the rounds that it played.
+std::string wholeMatchOf(const std::vector<transcript::Round>& rounds)
 {
-    ProgramRun r;
-    ASSERT_NO_FATAL_FAILURE(run("1\r\n2\r\n3\r\n", r));
-    const std::string out = withUnixLineEnds(r.out);
-    const std::vector<char> computer = transcript::computerMoves(out);
-    ASSERT_EQ(computer.size(), 3U) << text_compare::escaped(out, 0, 400);
-    const std::vector<transcript::Round> rounds = transcript::roundsOf("rps", computer);
-    EXPECT_SAME_TEXT(out, transcript::wholeMatch(rounds, transcript::verdictOf(rounds.back())));
-    EXPECT_SAME_TEXT(r.err, "");
-    EXPECT_EQ(r.status, 0U);
+    return transcript::wholeMatch(rounds, transcript::verdictOf(rounds.back()));
 }
 
-TEST(WindowsProgram, RefusesAnEntryAndSaysWhenTheInputEnds)
+std::string refusedThenEndedAfterARound(const std::vector<transcript::Round>& rounds)
 {
+    const transcript::Round& round = rounds.front();
+    return transcript::afterRefusal +
+           transcript::roundClosing(round.player, round.computer, round.outcome, round.playerScore,
+                                    round.computerScore) +
+           transcript::roundOpening() + "\n";
+}
+
+struct PipedCase {
+    const char* name;
+    std::string input;
+    std::string playerMoves;
+    std::string (*out)(const std::vector<transcript::Round>& rounds);
+    std::string err;
+    DWORD status;
+};
+
+void PrintTo(const PipedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PipedTest : public testing::TestWithParam<PipedCase> {};
+
+TEST_P(PipedTest, WritesCrlfLineEndsAndTheTranscriptOfItsMoves)
+{
+    const PipedCase& c = GetParam();
     ProgramRun r;
-    ASSERT_NO_FATAL_FAILURE(run("4\r\n2\r\n", r));
+    ASSERT_NO_FATAL_FAILURE(run(c.input, r));
     const std::string out = withUnixLineEnds(r.out);
     const std::vector<char> computer = transcript::computerMoves(out);
-    ASSERT_EQ(computer.size(), 1U) << text_compare::escaped(out, 0, 400);
-    const transcript::Round round = transcript::roundsOf("p", computer).front();
-    EXPECT_SAME_TEXT(out, transcript::afterRefusal +
-                              transcript::roundClosing(round.player, round.computer, round.outcome,
-                                                       round.playerScore, round.computerScore) +
-                              transcript::roundOpening() + "\n");
-    EXPECT_SAME_TEXT(withUnixLineEnds(r.err), transcript::inputEnded);
-    EXPECT_EQ(r.status, 1U);
+    ASSERT_EQ(computer.size(), c.playerMoves.size()) << text_compare::escaped(out, 0, 400);
+    EXPECT_SAME_TEXT(out, c.out(transcript::roundsOf(c.playerMoves, computer)));
+    EXPECT_SAME_TEXT(withUnixLineEnds(r.err), c.err);
+    EXPECT_EQ(r.status, c.status);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowsProgram, PipedTest,
+    testing::Values(PipedCase{"AWholeMatch", "1\r\n2\r\n3\r\n", "rps", wholeMatchOf, "", 0},
+                    PipedCase{"ARefusedEntryAndTheEndOfTheInput", "4\r\n2\r\n", "p",
+                              refusedThenEndedAfterARound, transcript::inputEnded, 1}),
+    testing::PrintToStringParamName());
 
 // A string of the version resource's US English table, empty when it has none.
 std::string versionString(const std::vector<char>& info, const wchar_t* name)

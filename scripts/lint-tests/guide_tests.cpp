@@ -160,7 +160,7 @@ const std::vector<Guide>& guides()
           playerWinsMatch, computerWinsMatch, drawnMatch}},
         {"scripts/play-match",
          {boxLine(playerWinsMatch), boxLine(computerWinsMatch), boxLine(drawnMatch)}},
-        {"tests/check_play_match.sh",
+        {"scripts/lint-tests/check_play_match.sh",
          {boxLine(playerWinsMatch), boxLine(computerWinsMatch), boxLine(drawnMatch), prompt,
           drawnRound}},
         {".ci/fresh/guest-console.exp",
@@ -209,8 +209,9 @@ std::set<std::string> filesQuoting(const std::string& top, const std::vector<std
     }
     const std::set<std::string> notGuides{"CHANGELOG.md", "tests/transcript.h"};
     std::set<std::string> found;
-    for (const std::string folder : {"", ".ci", ".ci/fresh", ".ci/guards", ".ci/steps", "benchmark",
-                                     "debian/tests", "doc", "packaging", "scripts", "tests"}) {
+    for (const std::string folder :
+         {"", ".ci", ".ci/fresh", ".ci/guards", ".ci/steps", "benchmark", "debian/tests", "doc",
+          "packaging", "scripts", "scripts/lint-tests", "tests"}) {
         // A folder that the tree lacks (debian/tests in the tarball) has nothing.
         std::error_code error;
         std::filesystem::directory_iterator entry(std::filesystem::path(top) / folder, error);
