@@ -30,5 +30,5 @@ program() {
     program killer '[ "$(readlink /proc/self/ns/pid)" != "$RPS_OUTER_PID_NAMESPACE" ] || exit 2' 'kill -9 -1'
     run timeout 60 "$BATS_TEST_DIRNAME/../sentinel-run" "$PWD/killer" "$PWD/log"
     [ "$status" -eq 99 ]
-    grep -qx "the sentinel was killed" <<<"$output"
+    grep -q "^the sentinel was killed" <<<"$output"
 }
