@@ -15,7 +15,7 @@ setup_file() {
     # A warning, not an error, in a bash script and in a /bin/sh one.
     plant .ci/steps/readme-test '$a planted_bash=1'
     plant scripts/readme-command '$a planted_sh=1'
-    plant src/rules.cpp '0,/^    return 0;$/s//       return 0;/'
+    plant src/rules.cpp '0,/^    return secondWins;$/s//       return secondWins;/'
     plant tests/entry_tests.cpp '$a int* plantedPointer = 0;'
     # A source that the lint's build does not compile, so that clang-tidy
     # would not read it.
