@@ -114,8 +114,12 @@ ubuntu)
 *) die "no archive is known for the vendor $vendor of .ci/systems" ;;
 esac
 
+# mirror_serves PATH: the mirror has that file, a Release file, say.
+mirror_serves() {
+    /usr/lib/apt/apt-helper download-file "$mirror/$1" "$top/$system-$step-probe" >/dev/null 2>&1
+}
 # The suite, named as such should the mirror lack it.
-/usr/lib/apt/apt-helper download-file "$mirror/dists/$suite/Release" "$top/$system-$step-probe" >/dev/null 2>&1 ||
+mirror_serves "dists/$suite/Release" ||
     die "the mirror $mirror serves no suite $suite (it has no dists/$suite/Release): the suite of $system in .ci/systems"
 
 # The one bootstrap of the system, minbase and apt, by mmdebstrap: its first
