@@ -149,7 +149,7 @@ const std::vector<Guide>& guides()
 {
     static const std::vector<Guide> rows{
         {"README.md", {prompt, refusal, inputEnded, holdRequest}},
-        {"doc/rps.6.in", {prompt, refusal, inputEnded, readError(""), writeError("")}},
+        {"doc/rps.6.in", {prompt, refusal, inputEnded, readError(""), writeError(""), holdRequest}},
         {"packaging/windows-readme.txt",
          {holdRequest, prompt, refusal, inputEnded, readError(""), writeError("")}},
         {"debian/tests/refused-entry-and-end-of-input", {prompt, refusal, inputEnded}},
