@@ -671,6 +671,16 @@ bool readScreenToItsEnd(int terminal, std::string& screen)
     return false;
 }
 
+// A pseudo-terminal: the side that the test reads and types at, and the
+// device that the program is given.
+void openTerminal(Fd& terminal, Fd& device)
+{
+    int fds[2]{-1, -1};
+    ASSERT_EQ(openpty(&fds[0], &fds[1], nullptr, nullptr, nullptr), 0) << std::strerror(errno);
+    terminal.reset(fds[0]);
+    device.reset(fds[1]);
+}
+
 // Where the player types: on the terminal itself, or into a pipe while the
 // screen is a terminal (where the C library alone would not show the prompt).
 enum class Keyboard { terminal, pipe };
@@ -684,12 +694,9 @@ class PromptTest : public testing::TestWithParam<Keyboard> {};
 
 TEST_P(PromptTest, ShowsEachPromptOnTheTerminalBeforeWaiting)
 {
-    int fds[2]{-1, -1};
-    ASSERT_EQ(openpty(&fds[0], &fds[1], nullptr, nullptr, nullptr), 0) << std::strerror(errno);
     Fd terminal;
     Fd device;
-    terminal.reset(fds[0]);
-    device.reset(fds[1]);
+    ASSERT_NO_FATAL_FAILURE(openTerminal(terminal, device));
     // Raw, so that the screen holds the program's bytes alone: no echo, no CR.
     termios mode{};
     tcgetattr(device.get(), &mode);
@@ -747,12 +754,9 @@ INSTANTIATE_TEST_SUITE_P(Program, PromptTest, testing::Values(Keyboard::terminal
 // them; the Enter typed ahead is dropped, and only a fresh one ends the game.
 TEST(Program, AsksForEnterOnATerminalOfItsOwn)
 {
-    int fds[2]{-1, -1};
-    ASSERT_EQ(openpty(&fds[0], &fds[1], nullptr, nullptr, nullptr), 0) << std::strerror(errno);
     Fd terminal;
     Fd device;
-    terminal.reset(fds[0]);
-    device.reset(fds[1]);
+    ASSERT_NO_FATAL_FAILURE(openTerminal(terminal, device));
     // Lines as typed, but no echo and no CR, so that the screen holds the
     // program's bytes alone.
     termios mode{};
