@@ -1,15 +1,38 @@
 #include "console_window.h"
 
+#include <array>
+#include <cstdio>
+
 #if defined(_WIN32)
 #include "console_api.h"
+#else
+#include "terminal_api.h"
 
-#include <array>
+#include <termios.h>
+#include <unistd.h>
 #endif
 
 bool windowClosesWithProgram(const ConsoleFacts& facts)
 {
     return facts.processesOnConsole == 1 && facts.inputIsConsole && facts.outputIsConsole;
 }
+
+bool terminalClosesWithProgram(const TerminalFacts& facts)
+{
+    return facts.session == facts.process && facts.inputTerminalSession == facts.process &&
+           facts.outputTerminalSession == facts.process;
+}
+
+namespace {
+
+// Nobody who was not asked waits: a request that cannot be written holds nothing.
+bool askForEnter(std::FILE* screen)
+{
+    return std::fputs("Press Enter to close this window.\n", screen) != EOF &&
+           std::fflush(screen) == 0;
+}
+
+}  // namespace
 
 #if defined(_WIN32)
 
@@ -38,11 +61,7 @@ BOOL WINAPI readConsole(HANDLE input, LPVOID buffer, DWORD size, LPDWORD read)
 
 void holdOwnWindowOpen(const ConsoleApi& console, std::FILE* screen)
 {
-    if (!windowClosesWithProgram(consoleFacts(console))) {
-        return;
-    }
-    if (std::fputs("Press Enter to close this window.\n", screen) == EOF ||
-        std::fflush(screen) != 0) {
+    if (!windowClosesWithProgram(consoleFacts(console)) || !askForEnter(screen)) {
         return;
     }
     // Straight from the console, past anything typed ahead: only a fresh
@@ -66,6 +85,38 @@ void holdOwnWindowOpen()
 
 #else
 
-void holdOwnWindowOpen() {}
+namespace {
+
+TerminalFacts terminalFacts(const TerminalApi& terminal)
+{
+    const pid_t process = terminal.getProcessId();
+    return {process, terminal.getSessionId(0), terminal.getTerminalSession(STDIN_FILENO),
+            terminal.getTerminalSession(STDOUT_FILENO)};
+}
+
+}  // namespace
+
+void holdOwnTerminalOpen(const TerminalApi& terminal, std::FILE* screen)
+{
+    if (!terminalClosesWithProgram(terminalFacts(terminal)) || !askForEnter(screen)) {
+        return;
+    }
+    // Straight from the terminal, past anything typed ahead and past what the
+    // C library read ahead of the match's last entry: only a fresh Enter
+    // closes the window. The end of the input or a failed read ends the wait
+    // too, and changes nothing of the match's end.
+    terminal.flushInput(STDIN_FILENO, TCIFLUSH);
+    std::array<char, 64> line{};
+    ssize_t taken = 0;
+    while ((taken = terminal.readInput(STDIN_FILENO, line.data(), line.size())) > 0 &&
+           line[static_cast<std::size_t>(taken) - 1] != '\n') {
+    }
+}
+
+void holdOwnWindowOpen()
+{
+    static const TerminalApi posix{getpid, getsid, tcgetsid, tcflush, ::read};
+    holdOwnTerminalOpen(posix, stdout);
+}
 
 #endif

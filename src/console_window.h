@@ -13,8 +13,25 @@ struct ConsoleFacts {
 // closes the instant the program ends.
 bool windowClosesWithProgram(const ConsoleFacts& facts);
 
-// Where the window closes with the program (only ever on Windows), asks the
-// player to press Enter and waits for it, so that the verdict can be read.
+// What POSIX tells of the terminal that the program runs in: the program's
+// process id, the id of its session, and the session whose controlling
+// terminal standard input and output are (-1 for one that is none).
+struct TerminalFacts {
+    long process;
+    long session;
+    long inputTerminalSession;
+    long outputTerminalSession;
+};
+
+// True when the program leads its session and both its input and its output
+// are that session's terminal, as when a terminal window or a desktop's menu
+// entry starts it alone: that window closes the instant the program ends. A
+// shell that starts it leads the session itself.
+bool terminalClosesWithProgram(const TerminalFacts& facts);
+
+// Where the window closes with the program, on Windows or on a terminal of
+// its own, asks the player to press Enter and waits for it, so that the
+// verdict can be read.
 void holdOwnWindowOpen();
 
 #endif

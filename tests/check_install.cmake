@@ -1,5 +1,5 @@
 # Installs the build tree into a fresh staging prefix and checks what lands there.
-# Run as: cmake -DBUILD_DIR=... -DBUILT=PROGRAM -DSTAGE=... -DBINDIR=... -DMANDIR=...
+# Run as: cmake -DBUILD_DIR=... -DBUILT=PROGRAM -DSTAGE=... -DBINDIR=... -DMANDIR=... -DDATADIR=...
 #     -DWINDOWS=ON|OFF [-DEMULATOR=...] -P check_install.cmake
 
 file(REMOVE_RECURSE "${STAGE}")
@@ -16,7 +16,10 @@ if(WINDOWS)
     set(expected rps.exe LICENSE.txt README.txt CHANGELOG.txt)
     set(program rps.exe)
 else()
-    set(expected "${BINDIR}/rps" "${MANDIR}/man6/rps.6")
+    set(expected "${BINDIR}/rps" "${MANDIR}/man6/rps.6"
+        "${DATADIR}/applications/org.example.rps.desktop"
+        "${DATADIR}/icons/hicolor/scalable/apps/rps.svg"
+        "${DATADIR}/metainfo/org.example.rps.metainfo.xml")
 endif()
 list(SORT expected)
 if(NOT installed STREQUAL expected)

@@ -135,6 +135,19 @@ public:
         wait(nullptr);
     }
     void adopt(pid_t pid) { pid_ = pid; }
+    // Whether the program has not ended yet; an ended one is reaped.
+    [[nodiscard]] bool running()
+    {
+        if (pid_ <= 0) {
+            return false;
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == 0) {
+            return true;
+        }
+        pid_ = -1;
+        return false;
+    }
     void kill() const
     {
         if (pid_ > 0) {
@@ -175,7 +188,7 @@ private:
 // Starts the program, through the emulator where there is one; a failed
 // start fails the test at once.
 void spawnProgram(SpawnActions& actions, Environment& environment, Child& child,
-                  bool ignoreSigpipe = false)
+                  bool ignoreSigpipe = false, bool sessionOfItsOwn = false)
 {
     // The test ignores SIGPIPE; the program keeps the default unless asked,
     // as an ignored signal stays ignored across exec.
@@ -187,7 +200,9 @@ void spawnProgram(SpawnActions& actions, Environment& environment, Child& child,
         sigaddset(&defaults, SIGPIPE);
     }
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(
+        &attributes,
+        static_cast<short>(POSIX_SPAWN_SETSIGDEF | (sessionOfItsOwn ? POSIX_SPAWN_SETSID : 0)));
     std::vector<std::string> command{RPS_PROGRAM_COMMAND};
     std::vector<char*> arguments;
     arguments.reserve(command.size() + 1);
@@ -676,6 +691,16 @@ bool readScreenToItsEnd(int terminal, std::string& screen)
     return false;
 }
 
+// A pseudo-terminal: the side that the test reads and types at, and the
+// device that the program is given.
+void openTerminal(Fd& terminal, Fd& device)
+{
+    int fds[2]{-1, -1};
+    ASSERT_EQ(openpty(&fds[0], &fds[1], nullptr, nullptr, nullptr), 0) << std::strerror(errno);
+    terminal.reset(fds[0]);
+    device.reset(fds[1]);
+}
+
 // Where the player types: on the terminal itself, or into a pipe while the
 // screen is a terminal (where the C library alone would not show the prompt).
 enum class Keyboard { terminal, pipe };
@@ -689,12 +714,9 @@ class PromptTest : public testing::TestWithParam<Keyboard> {};
 
 TEST_P(PromptTest, ShowsEachPromptOnTheTerminalBeforeWaiting)
 {
-    int fds[2]{-1, -1};
-    ASSERT_EQ(openpty(&fds[0], &fds[1], nullptr, nullptr, nullptr), 0) << std::strerror(errno);
     Fd terminal;
     Fd device;
-    terminal.reset(fds[0]);
-    device.reset(fds[1]);
+    ASSERT_NO_FATAL_FAILURE(openTerminal(terminal, device));
     // Raw, so that the screen holds the program's bytes alone: no echo, no CR.
     termios mode{};
     tcgetattr(device.get(), &mode);
@@ -742,5 +764,51 @@ TEST_P(PromptTest, ShowsEachPromptOnTheTerminalBeforeWaiting)
 
 INSTANTIATE_TEST_SUITE_P(Program, PromptTest, testing::Values(Keyboard::terminal, Keyboard::pipe),
                          testing::PrintToStringParamName());
+
+// As a terminal window starts it: the program leads a session of its own,
+// whose controlling terminal is its input and output. The whole match and
+// an Enter more are typed ahead, a line at a time as the terminal gives
+// them; the Enter typed ahead is dropped, and only a fresh one ends the game.
+TEST(Program, AsksForEnterOnATerminalOfItsOwn)
+{
+    Fd terminal;
+    Fd device;
+    ASSERT_NO_FATAL_FAILURE(openTerminal(terminal, device));
+    // Lines as typed, but no echo and no CR, so that the screen holds the
+    // program's bytes alone.
+    termios mode{};
+    tcgetattr(device.get(), &mode);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(device.get(), TCSANOW, &mode);
+    const std::string deviceName = ttyname(device.get());
+
+    // Opened by the leader of a session without a terminal, the device becomes its terminal.
+    SpawnActions actions;
+    posix_spawn_file_actions_addclose(actions.get(), terminal.get());
+    posix_spawn_file_actions_addclose(actions.get(), device.get());
+    posix_spawn_file_actions_addopen(actions.get(), 0, deviceName.c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(actions.get(), 0, 1);
+    posix_spawn_file_actions_adddup2(actions.get(), 0, 2);
+    Environment environment(rock);
+    Child child;
+    ASSERT_NO_FATAL_FAILURE(spawnProgram(actions, environment, child, false, true));
+    device.reset();
+
+    const std::string typedAhead = "1\n2\n3\n\n";
+    ASSERT_EQ(write(terminal.get(), typedAhead.data(), typedAhead.size()),
+              static_cast<ssize_t>(typedAhead.size()));
+    const std::string asked = transcript::rockMatch + transcript::holdRequest;
+    std::string screen;
+    ASSERT_NO_FATAL_FAILURE(readScreenUntil(terminal.get(), screen, asked));
+    ASSERT_TRUE(child.running()) << "the program ended before a fresh Enter";
+    ASSERT_EQ(write(terminal.get(), "\n", 1), 1);
+    if (!readScreenToItsEnd(terminal.get(), screen)) {
+        ADD_FAILURE() << "the program did not end after a fresh Enter";
+        child.kill();
+    }
+    EXPECT_SAME_TEXT(screen, asked);
+    EXPECT_EQ(exitStatus(child.wait(nullptr)), 0);
+}
 
 }  // namespace

@@ -33,7 +33,9 @@ setup_file() {
     gzip -9n <"$CLONE/build/release/rps.6" >"$STAGED/rps.6.gz"
     gzip -9n <"$CLONE/CHANGELOG.md" >"$STAGED/changelog.gz"
     gzip -9n <"$CLONE/debian/changelog" >"$STAGED/changelog.Debian.gz"
-    cp "$CLONE/README.md" "$CLONE/CHANGELOG.md" "$CLONE/LICENSE" "$CLONE/debian/copyright" "$STAGED/"
+    cp "$CLONE/README.md" "$CLONE/CHANGELOG.md" "$CLONE/LICENSE" "$CLONE/debian/copyright" \
+        "$CLONE/packaging/org.example.rps.desktop" "$CLONE/packaging/rps.svg" \
+        "$CLONE/packaging/org.example.rps.metainfo.xml" "$STAGED/"
 
     # The .deb's tree, and the debug symbols' package that goes beside it.
     local root=$BATS_FILE_TMPDIR/deb-root dbgsym=$BATS_FILE_TMPDIR/dbgsym-root
@@ -41,6 +43,9 @@ setup_file() {
     install -D -m 0644 "$STAGED/rps.6.gz" "$root/usr/share/man/man6/rps.6.gz"
     install -D -m 0644 -t "$root/usr/share/doc/rps" "$STAGED/copyright" "$STAGED/changelog.gz" \
         "$STAGED/changelog.Debian.gz"
+    install -D -m 0644 -t "$root/usr/share/applications" "$STAGED/org.example.rps.desktop"
+    install -D -m 0644 -t "$root/usr/share/icons/hicolor/scalable/apps" "$STAGED/rps.svg"
+    install -D -m 0644 -t "$root/usr/share/metainfo" "$STAGED/org.example.rps.metainfo.xml"
     mkdir -p "$root/DEBIAN" "$dbgsym/DEBIAN"
     printf '%s\n' "Package: rps" "Version: $DEBIAN_VERSION" "Architecture: $ARCHITECTURE" \
         "Maintainer: $MAINTAINER" "Section: games" "Priority: optional" "Depends: libc6 (>= 2.34)" \
@@ -206,7 +211,9 @@ of_architecture() {
 @test "a .deb lacking any one of the paths that the check demands" {
     local path
     for path in usr/games/rps usr/share/man/man6/rps.6.gz usr/share/doc/rps/copyright \
-        usr/share/doc/rps/changelog.gz usr/share/doc/rps/changelog.Debian.gz; do
+        usr/share/doc/rps/changelog.gz usr/share/doc/rps/changelog.Debian.gz \
+        usr/share/applications/org.example.rps.desktop usr/share/icons/hicolor/scalable/apps/rps.svg \
+        usr/share/metainfo/org.example.rps.metainfo.xml; do
         deb_of rm "$path"
         fails "lacks \./${path//./\\.}; it holds:\$" "$deb"
     done

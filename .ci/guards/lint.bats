@@ -23,6 +23,9 @@ setup_file() {
     git add tests/planted_tests.cpp
     plant README.md 's/Please enter 1, 2 or 3\./Please enter 1, 2, or 3./'
     plant scripts/play-match 's/if \[ "\$status" -ne 0 \]; then/if [ "$status" -gt 1 ]; then/'
+    plant packaging/org.example.rps.desktop 's/^Terminal=true$/Terminal=yes/'
+    plant packaging/org.example.rps.metainfo.xml 's|<metadata_license>MIT<|<metadata_license>GPL-2.0+<|'
+    plant debian/salsa-ci.yml 's/^variables:$/variables: [/'
     local status=0
     timeout 600 scripts/lint >"$BATS_FILE_TMPDIR/lint.log" 2>&1 || status=$?
     echo "$status" >"$BATS_FILE_TMPDIR/status"
@@ -49,7 +52,7 @@ says() {
 @test "the lint fails, naming every part" {
     [ "$(cat "$BATS_FILE_TMPDIR/status")" -eq 1 ] || { head -c 4000 "$BATS_FILE_TMPDIR/lint.log"; return 1; }
     says records "records"
-    grep -qx "lint: failed: records shellcheck clang-format clang-tidy guides play-match" "$BATS_FILE_TMPDIR/lint.log"
+    grep -qx "lint: failed: records shellcheck clang-format clang-tidy guides play-match desktop salsa-ci" "$BATS_FILE_TMPDIR/lint.log"
 }
 
 @test "a version that one record alone gives" { says records "rps.spec"; }
@@ -67,3 +70,9 @@ says() {
 @test "a guide that no longer quotes a text of the game" { says guides "README.md does not quote"; }
 
 @test "play-match passing a game that fails" { says play-match "play-match passes"; }
+
+@test "a desktop entry that desktop-file-validate refuses" { says desktop "org.example.rps.desktop: error"; }
+
+@test "metainfo that appstreamcli refuses" { says desktop "metadata-license-invalid"; }
+
+@test "a salsa-ci.yml that does not parse" { says salsa-ci "debian/salsa-ci.yml"; }

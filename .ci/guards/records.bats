@@ -5,10 +5,11 @@
 setup() {
     top=$BATS_TEST_DIRNAME/../..
     records=$BATS_TEST_TMPDIR/records
-    mkdir -p "$records/scripts" "$records/debian"
+    mkdir -p "$records/scripts" "$records/debian" "$records/packaging"
     cp "$top/CMakeLists.txt" "$top/CHANGELOG.md" "$top/rps.spec" "$top/LICENSE" "$records/"
     cp "$top/scripts/version" "$records/scripts/"
     cp "$top/debian/changelog" "$top/debian/control" "$top/debian/copyright" "$records/debian/"
+    cp "$top/packaging/org.example.rps.metainfo.xml" "$records/packaging/"
 }
 
 # plant FILE EDIT MESSAGE: sed's EDIT of FILE fails the check, saying MESSAGE.
@@ -48,6 +49,15 @@ plant() {
 }
 @test "CHANGELOG.md's newest version" {
     plant CHANGELOG.md '0,/^## \[[0-9]/s/^## \[[0-9.]*\]/## [9.9.9]/' "CHANGELOG.md's newest entry has \"9.9.9\""
+}
+@test "the metainfo's newest release, of another version" {
+    plant packaging/org.example.rps.metainfo.xml '0,/<release /s/version="[0-9.]*"/version="9.9.9"/' "metainfo.xml are not those of CHANGELOG.md"
+}
+@test "the metainfo's newest release, of another date" {
+    plant packaging/org.example.rps.metainfo.xml '0,/<release /s/date="[0-9-]*"/date="2001-01-01"/' "metainfo.xml are not those of CHANGELOG.md"
+}
+@test "the metainfo lacking the releases before its newest" {
+    plant packaging/org.example.rps.metainfo.xml '0,/<release /b; /<release /d' "metainfo.xml are not those of CHANGELOG.md"
 }
 @test "debian/copyright's text" {
     plant debian/copyright 's/^ of this software/ of the software/' "Expat text is not LICENSE's"

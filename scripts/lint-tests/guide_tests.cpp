@@ -1,7 +1,8 @@
 // The guides quote the game's texts: the README, rps(6), the Windows
 // README.txt, the autopkgtests, the benchmark's dialogue in C, which writes
 // them all, and the scripts that look for them in a match (play-match and
-// its check, and the dialogue with the arm64 guest's console). Each quote
+// its check, the dialogue with the arm64 guest's console, and the match
+// played from the desktop entry). Each quote
 // is checked against the text that the tests know, so that a changed text
 // fails here until every copy follows, and not only in the slow steps that
 // run those scripts. Every file of the project's folders that quotes a text
@@ -149,7 +150,7 @@ const std::vector<Guide>& guides()
 {
     static const std::vector<Guide> rows{
         {"README.md", {prompt, refusal, inputEnded, holdRequest}},
-        {"doc/rps.6.in", {prompt, refusal, inputEnded, readError(""), writeError("")}},
+        {"doc/rps.6.in", {prompt, refusal, inputEnded, readError(""), writeError(""), holdRequest}},
         {"packaging/windows-readme.txt",
          {holdRequest, prompt, refusal, inputEnded, readError(""), writeError("")}},
         {"debian/tests/refused-entry-and-end-of-input", {prompt, refusal, inputEnded}},
@@ -160,6 +161,7 @@ const std::vector<Guide>& guides()
           playerWinsMatch, computerWinsMatch, drawnMatch}},
         {"scripts/play-match",
          {boxLine(playerWinsMatch), boxLine(computerWinsMatch), boxLine(drawnMatch)}},
+        {"scripts/desktop-match", {boxLine(playerWinsMatch), holdRequest}},
         {"scripts/lint-tests/check_play_match.sh",
          {boxLine(playerWinsMatch), boxLine(computerWinsMatch), boxLine(drawnMatch), prompt,
           drawnRound}},
