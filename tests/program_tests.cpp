@@ -781,13 +781,15 @@ TEST(Program, AsksForEnterOnATerminalOfItsOwn)
     mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     tcsetattr(device.get(), TCSANOW, &mode);
-    const std::string deviceName = ttyname(device.get());
+    // By the link of the child's own descriptor, not the device's name: in a
+    // chroot, /dev/pts may be another instance than the one that openpty used.
+    const std::string deviceLink = "/proc/self/fd/" + std::to_string(device.get());
 
     // Opened by the leader of a session without a terminal, the device becomes its terminal.
     SpawnActions actions;
     posix_spawn_file_actions_addclose(actions.get(), terminal.get());
+    posix_spawn_file_actions_addopen(actions.get(), 0, deviceLink.c_str(), O_RDWR, 0);
     posix_spawn_file_actions_addclose(actions.get(), device.get());
-    posix_spawn_file_actions_addopen(actions.get(), 0, deviceName.c_str(), O_RDWR, 0);
     posix_spawn_file_actions_adddup2(actions.get(), 0, 1);
     posix_spawn_file_actions_adddup2(actions.get(), 0, 2);
     Environment environment(rock);
