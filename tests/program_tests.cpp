@@ -21,6 +21,7 @@
 #include <pty.h>
 #include <spawn.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -185,10 +186,22 @@ private:
     posix_spawn_file_actions_t actions_{};
 };
 
+// The argument vector of a command, for exec.
+std::vector<char*> argumentsOf(std::vector<std::string>& command)
+{
+    std::vector<char*> arguments;
+    arguments.reserve(command.size() + 1);
+    for (std::string& word : command) {
+        arguments.push_back(word.data());
+    }
+    arguments.push_back(nullptr);
+    return arguments;
+}
+
 // Starts the program, through the emulator where there is one; a failed
 // start fails the test at once.
 void spawnProgram(SpawnActions& actions, Environment& environment, Child& child,
-                  bool ignoreSigpipe = false, bool sessionOfItsOwn = false)
+                  bool ignoreSigpipe = false)
 {
     // The test ignores SIGPIPE; the program keeps the default unless asked,
     // as an ignored signal stays ignored across exec.
@@ -200,16 +213,9 @@ void spawnProgram(SpawnActions& actions, Environment& environment, Child& child,
         sigaddset(&defaults, SIGPIPE);
     }
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(
-        &attributes,
-        static_cast<short>(POSIX_SPAWN_SETSIGDEF | (sessionOfItsOwn ? POSIX_SPAWN_SETSID : 0)));
+    posix_spawnattr_setflags(&attributes, static_cast<short>(POSIX_SPAWN_SETSIGDEF));
     std::vector<std::string> command{RPS_PROGRAM_COMMAND};
-    std::vector<char*> arguments;
-    arguments.reserve(command.size() + 1);
-    for (std::string& word : command) {
-        arguments.push_back(word.data());
-    }
-    arguments.push_back(nullptr);
+    std::vector<char*> arguments = argumentsOf(command);
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, arguments[0], actions.get(), &attributes, arguments.data(),
                                    environment.get());
@@ -769,6 +775,31 @@ INSTANTIATE_TEST_SUITE_P(Program, PromptTest, testing::Values(Keyboard::terminal
 // whose controlling terminal is its input and output. The whole match and
 // an Enter more are typed ahead, a line at a time as the terminal gives
 // them; the Enter typed ahead is dropped, and only a fresh one ends the game.
+// Starts the program as the leader of a session of its own whose terminal
+// is DEVICE, on all its standard streams, with SIGPIPE at its default; a
+// failed start ends the child with 127. The terminal is taken by
+// TIOCSCTTY, which posix_spawn cannot do, and not by opening the device
+// again: a chroot's /dev/pts may refuse a user their own pseudo-terminal.
+void spawnOnTerminal(int device, int terminal, Environment& environment, Child& child)
+{
+    std::vector<std::string> command{RPS_PROGRAM_COMMAND};
+    std::vector<char*> arguments = argumentsOf(command);
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0) << "cannot fork: " << std::strerror(errno);
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec.
+        if (setsid() >= 0 && ioctl(device, TIOCSCTTY, 0) == 0 && dup2(device, 0) == 0 &&
+            dup2(device, 1) == 1 && dup2(device, 2) == 2 && close(device) == 0 &&
+            close(terminal) == 0 && sigaction(SIGPIPE, &defaultAction, nullptr) == 0) {
+            execve(arguments[0], arguments.data(), environment.get());
+        }
+        _exit(127);
+    }
+    child.adopt(pid);
+}
+
 TEST(Program, AsksForEnterOnATerminalOfItsOwn)
 {
     Fd terminal;
@@ -781,20 +812,9 @@ TEST(Program, AsksForEnterOnATerminalOfItsOwn)
     mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     tcsetattr(device.get(), TCSANOW, &mode);
-    // By the link of the child's own descriptor, not the device's name: in a
-    // chroot, /dev/pts may be another instance than the one that openpty used.
-    const std::string deviceLink = "/proc/self/fd/" + std::to_string(device.get());
-
-    // Opened by the leader of a session without a terminal, the device becomes its terminal.
-    SpawnActions actions;
-    posix_spawn_file_actions_addclose(actions.get(), terminal.get());
-    posix_spawn_file_actions_addopen(actions.get(), 0, deviceLink.c_str(), O_RDWR, 0);
-    posix_spawn_file_actions_addclose(actions.get(), device.get());
-    posix_spawn_file_actions_adddup2(actions.get(), 0, 1);
-    posix_spawn_file_actions_adddup2(actions.get(), 0, 2);
     Environment environment(rock);
     Child child;
-    ASSERT_NO_FATAL_FAILURE(spawnProgram(actions, environment, child, false, true));
+    ASSERT_NO_FATAL_FAILURE(spawnOnTerminal(device.get(), terminal.get(), environment, child));
     device.reset();
 
     const std::string typedAhead = "1\n2\n3\n\n";
