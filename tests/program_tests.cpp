@@ -800,8 +800,31 @@ void spawnOnTerminal(int device, int terminal, Environment& environment, Child& 
     child.adopt(pid);
 }
 
+// Whether a process that leads its session is told so by its terminal:
+// qemu-user answers TIOCGSID with 0, so that no program under it can tell.
+bool terminalTellsItsSession()
+{
+    Fd terminal;
+    Fd device;
+    openTerminal(terminal, device);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        pid_t session = -1;
+        const bool told = setsid() >= 0 && ioctl(device.get(), TIOCSCTTY, 0) == 0 &&
+                          ioctl(device.get(), TIOCGSID, &session) == 0 && session == getpid();
+        _exit(told ? 0 : 1);
+    }
+    int status = -1;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 TEST(Program, AsksForEnterOnATerminalOfItsOwn)
 {
+    if (!terminalTellsItsSession()) {
+        GTEST_SKIP()
+            << "this system (qemu-user, say) tells no process that it leads its terminal's session";
+    }
     Fd terminal;
     Fd device;
     ASSERT_NO_FATAL_FAILURE(openTerminal(terminal, device));
