@@ -92,13 +92,12 @@ verdict() { # verdict SYSTEM VERDICT
     sed -i -e 's/^\(debian-12 \)\(.*\)$/&\nguard-alone \2/' -e 's/^\(debian-13 \)\(.*\)$/&\nguard-all \2/' "$twin/.ci/systems"
     commit
     "$twin/.ci/run" --list >"$BATS_TEST_TMPDIR/list"
-    local command
-    command=$(ctest --test-dir "$twin/build/ci" -N -V -R '^fresh-guard-alone-cross$' | grep 'Test command: ')
-    grep -q 'fresh-cross" "guard-alone" "debian" "bookworm" "no" "checked" "arm64" "armhf" "ppc64el" "s390x"$' <<<"$command" ||
-        { echo "$command"; return 1; }
-    command=$(ctest --test-dir "$twin/build/ci" -N -V -R '^fresh-guard-all-cross$' | grep 'Test command: ')
-    grep -q 'fresh-cross" "guard-all" "debian" "trixie" "yes" "checked" "arm64" "armhf" "riscv64"$' <<<"$command" ||
-        { echo "$command"; return 1; }
+    local commands
+    commands=$(ctest --test-dir "$twin/build/ci" -N -V -R '^fresh-guard-' | grep 'Test command: .*/fresh-cross ')
+    grep -q '/fresh-cross "guard-alone" "debian" "bookworm" "no" "checked" "arm64" "armhf" "ppc64el" "s390x"$' <<<"$commands" ||
+        { echo "$commands"; return 1; }
+    grep -q '/fresh-cross "guard-all" "debian" "trixie" "yes" "checked" "arm64" "armhf" "riscv64"$' <<<"$commands" ||
+        { echo "$commands"; return 1; }
     grep -q '^fresh-guard-all-riscv64-guest ([0-9]* s, after install-deps-dev fresh-guard-all-cross)' "$BATS_TEST_TMPDIR/list" ||
         { grep guard-all "$BATS_TEST_TMPDIR/list"; return 1; }
 }
