@@ -81,6 +81,27 @@ verdict() { # verdict SYSTEM VERDICT
     says "$(verdict "${systems[1]}" Failed)"
 }
 
+@test "a step that exits with 77 and may not skip: the run fails, naming it" {
+    RPS_STAND_IN_SKIPS=${systems[0]} run_ci 8 "${fresh[@]}"
+    says "$(verdict "${systems[0]}" Failed)"
+}
+
+@test "a system's cross step takes its builds, from the release suite alone where an architecture's row says so; its guests come after it" {
+    # Two systems of the twin's own: one of them builds s390x, whose row
+    # builds it from the release suite alone.
+    sed -i -e 's/^\(debian-12 \)\(.*\)$/&\nguard-alone \2/' -e 's/^\(debian-13 \)\(.*\)$/&\nguard-all \2/' "$twin/.ci/systems"
+    commit
+    "$twin/.ci/run" --list >"$BATS_TEST_TMPDIR/list"
+    local commands
+    commands=$(ctest --test-dir "$twin/build/ci" -N -V -R '^fresh-guard-' | grep 'Test command: .*/fresh-cross ')
+    grep -q '/fresh-cross "guard-alone" "debian" "bookworm" "no" "checked" "arm64" "armhf" "ppc64el" "s390x"$' <<<"$commands" ||
+        { echo "$commands"; return 1; }
+    grep -q '/fresh-cross "guard-all" "debian" "trixie" "yes" "checked" "arm64" "armhf" "riscv64"$' <<<"$commands" ||
+        { echo "$commands"; return 1; }
+    grep -q '^fresh-guard-all-riscv64-guest ([0-9]* s, after install-deps-dev fresh-guard-all-cross)' "$BATS_TEST_TMPDIR/list" ||
+        { grep guard-all "$BATS_TEST_TMPDIR/list"; return 1; }
+}
+
 @test "a step that the graph does not have: the run fails, having run nothing" {
     run_ci 8 no-such-step
     says "^No tests were found!!!\$"

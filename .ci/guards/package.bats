@@ -250,3 +250,10 @@ built_with() { # built_with KIND FILE EDIT MESSAGE
         }
     done < <(grep -n '^    "' twin/packaging/rpmlint.toml)
 }
+
+@test "scripts/package deb-ARCH where ARCH's build dependencies are missing: refused at once, saying where it is built" {
+    git clone --quiet "$top" twin
+    fails "^package: the arm64 package is built where its build dependencies for arm64 are installed, .*Unmet build dependencies: libc6-dev" \
+        twin/scripts/package deb-arm64
+    [ ! -d twin/build/package-deb-arm64 ]
+}

@@ -160,6 +160,45 @@ fresh_sbuild() {
     grep -q "^guard-system: sbuild: the package checks FAILED" <<<"$output"
 }
 
+# The cross builds in a system of files, with a stand-in chroot: each
+# architecture's reprotested is the stand-in's, which fails for the one
+# named.
+@test "cross-hook: one architecture's build that fails fails the hook, the others' run to their end" {
+    mkdir -p root/etc clone dist
+    RPS_STAND_IN_FAILS=deb-armhf PATH=$PWD/bin:$PATH run timeout 60 "$top/.ci/fresh/cross-hook" \
+        "$PWD/root" "$PWD/clone" "$PWD/dist" arm64 armhf ppc64el
+    [ "$status" -eq 1 ] || { echo "$output" | tail -n 20; return 1; }
+    grep -qx "=== deb-arm64: passed" <<<"$output"
+    grep -qx "=== deb-armhf: FAILED" <<<"$output"
+    grep -qx "=== deb-ppc64el: passed" <<<"$output"
+    grep -qx "cross-hook: a build FAILED" <<<"$output"
+    grep -q "^chroot .*/rps/.ci/steps/reprotested deb-ppc64el\$" asked
+}
+
+# fresh_cross SUITE ARCH: fresh-cross of guard-system, with a stand-in
+# mmdebstrap that makes nothing, fails.
+fresh_cross() {
+    git clone --quiet "$top" twin
+    PATH=$PWD/bin:$PATH run timeout 300 twin/.ci/steps/fresh-cross guard-system debian "$1" yes checked "$2"
+    [ "$status" -eq 1 ] || { echo "$output" | tail -n 20; return 1; }
+}
+
+@test "fresh-cross: a chroot out of which no package comes" {
+    fresh_cross bookworm arm64
+    grep -q "^guard-system: cross: no arm64 package came out of the chroot" <<<"$output"
+    grep -q "^mmdebstrap .* --architectures=amd64,arm64 .*cross-hook" asked
+}
+
+@test "fresh-cross: a suite that the mirror lacks, named as such" {
+    fresh_cross no-such-suite arm64
+    grep -q "^guard-system: cross: the mirror .* serves no suite no-such-suite " <<<"$output"
+}
+
+@test "fresh-cross: an architecture that the mirror does not serve for the suite, and the cell to mend" {
+    fresh_cross bookworm m68k
+    grep -q "^guard-system: cross: the mirror .* serves no m68k for bookworm: take m68k out of the builds of guard-system" <<<"$output"
+}
+
 # The guest's console is guest-stand-in's, in place of qemu's, which takes
 # qemu's arguments for lines to say, and ends: no guest comes to the
 # typed match.
