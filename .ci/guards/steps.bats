@@ -184,6 +184,7 @@ fresh_cross() {
 }
 
 @test "fresh-cross: a chroot out of which no package comes; the walk's folder left alone" {
+    git clone --quiet "$top" twin
     mkdir -p twin/build/fresh/guard-system
     touch twin/build/fresh/guard-system/walked
     fresh_cross bookworm arm64
@@ -221,9 +222,13 @@ fresh_cross() {
 # the row plants that.
 newcomer_installs() { # newcomer_installs ARCHITECTURE-ADDED
     mkdir -p home/rps/scripts
+    # shellcheck disable=SC2016 # the stand-ins' own expansions
     printf '%s\n' '#!/bin/sh' 'touch "$HOME/installed"' >home/rps/scripts/install-deps
-    printf '%s\n' '#!/bin/sh' "[ \"\$1\" = --print-foreign-architectures ] && [ -f \"\$HOME/installed\" ] && echo $1" \
-        'exit 0' >bin/dpkg
+    {
+        echo '#!/bin/sh'
+        [ -z "$1" ] || echo "[ \"\$1\" = --print-foreign-architectures ] && [ -f \"\$HOME/installed\" ] && echo $1"
+        echo 'exit 0'
+    } >bin/dpkg
     chmod +x home/rps/scripts/install-deps bin/dpkg
     HOME=$PWD/home PATH=$PWD/bin:$PATH run timeout 60 "$top/.ci/fresh/newcomer" install-deps
 }
