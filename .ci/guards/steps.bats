@@ -178,13 +178,17 @@ fresh_sbuild() {
 # fresh_cross SUITE ARCH: fresh-cross of guard-system, with a stand-in
 # mmdebstrap that makes nothing, fails.
 fresh_cross() {
-    git clone --quiet "$top" twin
+    [ -d twin ] || git clone --quiet "$top" twin
     PATH=$PWD/bin:$PATH run timeout 300 twin/.ci/steps/fresh-cross guard-system debian "$1" yes checked "$2"
     [ "$status" -eq 1 ] || { echo "$output" | tail -n 20; return 1; }
 }
 
-@test "fresh-cross: a chroot out of which no package comes" {
+@test "fresh-cross: a chroot out of which no package comes; the walk's folder left alone" {
+    git clone --quiet "$top" twin
+    mkdir -p twin/build/fresh/guard-system
+    touch twin/build/fresh/guard-system/walked
     fresh_cross bookworm arm64
+    [ -f twin/build/fresh/guard-system/walked ]
     grep -q "^guard-system: cross: no arm64 package came out of the chroot" <<<"$output"
     grep -q "^mmdebstrap .* --architectures=amd64,arm64 .*cross-hook" asked
 }
@@ -211,6 +215,35 @@ fresh_cross() {
         'linux-image-arm64:vmlinuz-*' ttyAMA0
     [ "$status" -eq 1 ] || { echo "$output" | tail -n 20; return 1; }
     grep -q "^guard-system: arm64-guest: FAILED (status 1): the guest ended before the typed match" <<<"$output" || { echo "$output" | tail -n 20; return 1; }
+}
+
+# The newcomer's install-deps, with a stand-in of it that notes that it
+# ran, and a stand-in dpkg that names an architecture once it has, when
+# the row plants that.
+newcomer_installs() { # newcomer_installs ARCHITECTURE-ADDED
+    mkdir -p home/rps/scripts
+    # shellcheck disable=SC2016 # the stand-ins' own expansions
+    printf '%s\n' '#!/bin/sh' 'touch "$HOME/installed"' >home/rps/scripts/install-deps
+    {
+        echo '#!/bin/sh'
+        [ -z "$1" ] || echo "[ \"\$1\" = --print-foreign-architectures ] && [ -f \"\$HOME/installed\" ] && echo $1"
+        echo 'exit 0'
+    } >bin/dpkg
+    chmod +x home/rps/scripts/install-deps bin/dpkg
+    HOME=$PWD/home PATH=$PWD/bin:$PATH run timeout 60 "$top/.ci/fresh/newcomer" install-deps
+}
+
+@test "newcomer: an install-deps that adds an architecture to dpkg fails the step" {
+    newcomer_installs arm64
+    [ "$status" -eq 1 ] || { echo "$output"; return 1; }
+    grep -q "install-deps --dev changed dpkg's architectures or apt's sources" <<<"$output"
+    grep -qx "> arm64" <<<"$output"
+}
+
+@test "newcomer: an install-deps that leaves dpkg as it was passes the step" {
+    newcomer_installs ""
+    [ "$status" -eq 0 ] || { echo "$output"; return 1; }
+    grep -qx "dpkg's foreign architectures, before and after: \[\]" <<<"$output"
 }
 
 @test "newcomer: the README's test command failing in the newcomer's clone" {
