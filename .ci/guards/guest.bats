@@ -6,6 +6,8 @@
 # it must give.
 # shellcheck disable=SC2030,SC2031 # bats' run sets status and output for the test that calls it
 
+load helpers
+
 setup() {
     top=$BATS_TEST_DIRNAME/../..
     cd "$BATS_TEST_TMPDIR" || return
@@ -24,8 +26,8 @@ console() {
     local want=$1 message=$2
     shift 2
     run timeout --kill-after=5 90 expect -f "$top/.ci/fresh/guest-console.exp" "$BATS_TEST_DIRNAME/guest-stand-in" "$@"
-    [ "$status" -eq "$want" ] || { echo "status $status, not $want:"; echo "$output" | head -n 40; return 1; }
-    grep -q -e "$message" <<<"$output" || { echo "not saying $message:"; echo "$output" | head -n 40; return 1; }
+    [ "$status" -eq "$want" ] || { echo "status $status, not $want:"; tail -n 60 <<<"$output"; return 1; }
+    says "$message"
 }
 
 @test "a guest that passes every step" {
@@ -98,9 +100,7 @@ removed_rps() {
 
 # left_over MESSAGE: the check fails, and says MESSAGE (a grep pattern).
 left_over() {
-    DPKG_ADMINDIR=$PWD/admin run timeout --kill-after=5 60 "$top/.ci/fresh/guest-nothing-left" "${files[@]}"
-    [ "$status" -eq 1 ] || { echo "status $status, not 1: $output" | head -n 40; return 1; }
-    grep -q -e "$1" <<<"$output" || { echo "not saying $1:"; echo "$output" | head -n 40; return 1; }
+    DPKG_ADMINDIR=$PWD/admin fails "$1" "$top/.ci/fresh/guest-nothing-left" "${files[@]}"
 }
 
 @test "a file of rps left behind" {

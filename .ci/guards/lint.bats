@@ -7,10 +7,11 @@
 # should, leaves its plant unreported.
 # shellcheck disable=SC2016 # the plants are sed's scripts, not the shell's
 
+load helpers
+
 setup_file() {
-    twin=$BATS_FILE_TMPDIR/twin
-    git clone --quiet --no-hardlinks "$BATS_TEST_DIRNAME/../.." "$twin"
-    cd "$twin" || return
+    twin "$BATS_FILE_TMPDIR"
+    cd "$BATS_FILE_TMPDIR/twin" || return
     plant rps.spec 's/^Version: .*/Version: 9.9.9/'
     # A warning, not an error, in a bash script and in a /bin/sh one.
     plant .ci/steps/readme-test '$a planted_bash=1'
@@ -21,7 +22,7 @@ setup_file() {
     # would not read it.
     echo 'int planted = 0;' >tests/planted_tests.cpp
     git add tests/planted_tests.cpp
-    plant README.md 's/Please enter 1, 2 or 3\./Please enter 1, 2, or 3./'
+    plant README.md 's/the game says `[^`]*`/the game says `a text of its own`/'
     plant scripts/play-match 's/if \[ "\$status" -ne 0 \]; then/if [ "$status" -gt 1 ]; then/'
     plant packaging/org.example.rps.desktop 's/^Terminal=true$/Terminal=yes/'
     plant packaging/org.example.rps.metainfo.xml 's|<metadata_license>MIT<|<metadata_license>GPL-2.0+<|'
@@ -31,16 +32,8 @@ setup_file() {
     echo "$status" >"$BATS_FILE_TMPDIR/status"
 }
 
-# plant FILE SED: FILE of the twin changed by sed's SCRIPT, which must change it.
-plant() {
-    cp "$1" "$1.before"
-    sed -i "$2" "$1"
-    ! cmp -s "$1" "$1.before" || { echo "the plant in $1 changed nothing: $2" >&2; return 1; }
-    rm "$1.before"
-}
-
-# says PART PATTERN: the lint says that PART FAILED, and PATTERN (grep's).
-says() {
+# lint_says PART PATTERN: the lint says that PART FAILED, and PATTERN (grep's).
+lint_says() {
     local log=$BATS_FILE_TMPDIR/lint.log
     if ! grep -qx "lint: $1 FAILED" "$log" || ! grep -q -e "$2" "$log"; then
         echo "the lint did not say $1 FAILED with $2:"
@@ -51,28 +44,28 @@ says() {
 
 @test "the lint fails, naming every part" {
     [ "$(cat "$BATS_FILE_TMPDIR/status")" -eq 1 ] || { head -c 4000 "$BATS_FILE_TMPDIR/lint.log"; return 1; }
-    says records "records"
+    lint_says records "records"
     grep -qx "lint: failed: records shellcheck clang-format clang-tidy guides play-match desktop salsa-ci" "$BATS_FILE_TMPDIR/lint.log"
 }
 
-@test "a version that one record alone gives" { says records "rps.spec"; }
+@test "a version that one record alone gives" { lint_says records "rps.spec"; }
 
-@test "a shellcheck warning in a bash script" { says shellcheck "In \.ci/steps/readme-test line"; }
+@test "a shellcheck warning in a bash script" { lint_says shellcheck "In \.ci/steps/readme-test line"; }
 
-@test "a shellcheck warning in a /bin/sh script" { says shellcheck "In scripts/readme-command line"; }
+@test "a shellcheck warning in a /bin/sh script" { lint_says shellcheck "In scripts/readme-command line"; }
 
-@test "a misformatted line" { says clang-format "src/rules.cpp"; }
+@test "a misformatted line" { lint_says clang-format "src/rules.cpp"; }
 
-@test "a finding of clang-tidy's" { says clang-tidy "entry_tests.cpp.*modernize-use-nullptr"; }
+@test "a finding of clang-tidy's" { lint_says clang-tidy "entry_tests.cpp.*modernize-use-nullptr"; }
 
-@test "a source that clang-tidy would not read" { says clang-tidy "tests/planted_tests.cpp is not in"; }
+@test "a source that clang-tidy would not read" { lint_says clang-tidy "tests/planted_tests.cpp is not in"; }
 
-@test "a guide that no longer quotes a text of the game" { says guides "README.md does not quote"; }
+@test "a guide that no longer quotes a text of the game" { lint_says guides "README.md does not quote"; }
 
-@test "play-match passing a game that fails" { says play-match "play-match passes"; }
+@test "play-match passing a game that fails" { lint_says play-match "play-match passes"; }
 
-@test "a desktop entry that desktop-file-validate refuses" { says desktop "org.example.rps.desktop: error"; }
+@test "a desktop entry that desktop-file-validate refuses" { lint_says desktop "org.example.rps.desktop: error"; }
 
-@test "metainfo that appstreamcli refuses" { says desktop "metadata-license-invalid"; }
+@test "metainfo that appstreamcli refuses" { lint_says desktop "metadata-license-invalid"; }
 
-@test "a salsa-ci.yml that does not parse" { says salsa-ci "debian/salsa-ci.yml"; }
+@test "a salsa-ci.yml that does not parse" { lint_says salsa-ci "debian/salsa-ci.yml"; }
