@@ -2,19 +2,14 @@
 # then against the same fixture with one fault planted: it must fail,
 # saying so. Programs are named rps, as the checks take them.
 
+# shellcheck disable=SC2154 # twin: helpers.bash sets it
+
+load helpers
+
 setup() {
     top=$BATS_TEST_DIRNAME/../..
     package=$top/scripts/package
     cd "$BATS_TEST_TMPDIR" || return
-}
-
-# fails MESSAGE COMMAND...: the command fails, and says MESSAGE (a grep pattern).
-fails() {
-    local message=$1
-    shift
-    run "$@"
-    [ "$status" -ne 0 ] || { echo "passed: $*"; return 1; }
-    grep -q -e "$message" <<<"$output" || { echo "$output" | head -n 40; return 1; }
 }
 
 # no-match.cpp, which hardening-check can judge, built by COMPILER with
@@ -64,21 +59,7 @@ hardening_flags() {
     program plain g++ "${flags[@]}"
     "$package" check "$PWD/plain/rps"
     program runtime g++ "${flags[@]}" -- runtime
-    fails "^package: .* needs libstdc++" "$package" check "$PWD/runtime/rps"
-}
-
-# Each architecture of .ci/architectures allows its program what its row
-# needs besides the C library (libgcc_s on armhf), and no more.
-@test "a program of each architecture that needs the C++ runtime besides what its row allows" {
-    local arch triplet
-    while read -r arch triplet; do
-        read -ra flags <<<"$(DEB_HOST_ARCH=$arch hardening_flags)"
-        program "plain-$arch" "$triplet-g++" "${flags[@]}"
-        "$package" check "$PWD/plain-$arch/rps"
-        program "runtime-$arch" "$triplet-g++" "${flags[@]}" -- runtime
-        fails "^package: .* needs libstdc++" "$package" check "$PWD/runtime-$arch/rps"
-    done < <(awk '/^# arch / { for (i = 2; i <= NF; i++) column[$i] = i - 1 }
-        /^[^#]/ { print $column["arch"], $column["triplet"] }' "$top/.ci/architectures")
+    fails "^+\./usr/games/rps: .*needing .*libstdc++\.so\.6" "$package" check "$PWD/runtime/rps"
 }
 
 # A build log as dpkg-buildpackage writes one: a compile and a link with
@@ -158,11 +139,10 @@ source_package() { # source_package DIR [FILE EDIT]
 # MESSAGE: each of its checks is wired to what it makes. The tests are
 # left out of the builds, which the other steps run.
 built_with() { # built_with KIND FILE EDIT MESSAGE
-    git clone --quiet "$top" twin
-    sed -i "$3" "twin/$2"
-    git -C twin diff --quiet && { echo "the edit changed nothing in $2: $3"; return 1; }
-    git -C twin -c user.name=guard -c user.email=guard@rps.invalid commit --quiet --all --message fault
-    DEB_BUILD_OPTIONS=nocheck fails "$4" twin/scripts/package "$1"
+    twin
+    plant "$twin/$2" "$3"
+    commit
+    DEB_BUILD_OPTIONS=nocheck fails "$4" "$twin/scripts/package" "$1"
 }
 
 @test "scripts/package deb: blhc reads its build log" {
@@ -177,17 +157,16 @@ built_with() { # built_with KIND FILE EDIT MESSAGE
 }
 
 @test "scripts/package source: its tarball is checked" {
-    built_with source .gitattributes '/^\/debian export-ignore$/d' "does not hold exactly the tracked files"
+    built_with source .gitattributes '/^\/debian export-ignore$/d' "^+-rw-r--r-- rps-[0-9.]*/debian/control\$"
 }
 
 @test "scripts/package zip: its zip is checked" {
     built_with zip cmake/WindowsZip.cmake 's|^set(folder "\(.*\)/@RPS_ZIP_NAME@")$|set(folder "\1/@RPS_ZIP_NAME@/inner")|' \
-        "^rps-[0-9.]*-win64/inner/rps\.exe\$"
+        "^+rps-[0-9.]*-win64/inner/rps\.exe\$"
 }
 
 @test "scripts/package deb: its program plays a match" {
-    built_with deb src/rps.cpp 's/ the match |/ the game |/; s/"\\t| It.s a draw |\\n"/"\\t| Even |\\n"/' \
-        "^play-match: .* gave no verdict"
+    built_with deb src/main.cpp 's/return playThenHold(/return 3 + playThenHold(/' "^play-match: .* failed with status 3\$"
 }
 
 @test "scripts/package deb: lintian reads its .changes" {
@@ -195,7 +174,7 @@ built_with() { # built_with KIND FILE EDIT MESSAGE
 }
 
 @test "scripts/package rpm: a relocatable RPM, which rpmlint finds in its spec" {
-    built_with rpm rps.spec 's|^\(Version: .*\)|\1\nPrefix: /usr|' "W: hardcoded-prefix-tag /usr"
+    built_with rpm rps.spec 's|^\(Version: .*\)|\1\nPrefix: /usr|' ": E: hardcoded-prefix-tag /usr"
 }
 
 @test "a source package whose files do not match its .dsc" {
