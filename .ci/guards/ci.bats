@@ -1,22 +1,23 @@
 # How a CI run ends, as .ci/run runs it, on a twin of the tree whose steps
 # of the fresh systems are fresh-stand-in, whose README test and
-# install-deps steps pass at once, whose fresh steps' time limit is 5 s,
-# and each of whose steps takes one core, so that two walks run side by
-# side on a machine of two cores too. Each row says which systems the
-# stand-in fails or hangs, or what is planted in the twin, and how the run
-# must end.
+# install-deps steps pass at once, and each of whose steps takes one core.
+# Each row says which systems the stand-in fails, or what is planted in the
+# twin, and how the run must end: what is the graph's own, as ctest's
+# time limits and its stopping on a failure are not.
+
+# shellcheck disable=SC2154 # twin: helpers.bash sets it
+
+load helpers
 
 setup() {
-    top=$BATS_TEST_DIRNAME/../..
-    twin=$BATS_TEST_TMPDIR/twin
-    git clone --quiet "$top" "$twin"
+    twin
     local step
     for step in fresh-walk fresh-sbuild fresh-cross fresh-guest; do
         cp "$BATS_TEST_DIRNAME/fresh-stand-in" "$twin/.ci/steps/$step"
     done
     printf '%s\n' '#!/bin/sh' 'echo "stand-in: the README test passes"' >"$twin/.ci/steps/readme-test"
     sed -i -e 's|COMMAND scripts/install-deps --[a-z]*)|COMMAND true)|' -e 's/ CORES [0-9]*$/ CORES 1/' \
-        -e 's|^\(set(RPS_CI_FRESH_SECONDS\) 2400 |\1 5 |' "$twin/.ci/CMakeLists.txt"
+        "$twin/.ci/CMakeLists.txt"
     commit
     # The systems as the graph reads .ci/systems: a row of its own each.
     mapfile -t systems < <(awk '/^[a-z]/ { print $1 }' "$twin/.ci/systems")
@@ -25,23 +26,14 @@ setup() {
     [ "${#fresh[@]}" -ge "${#systems[@]}" ]
 }
 
-commit() {
-    git -C "$twin" -c user.name=guard -c user.email=guard@rps.invalid commit --quiet --all --message planted
-}
-
 # run_ci STATUS STEP...: .ci/run runs the STEPs (and what they rest on),
 # and ends with STATUS (8 is ctest's for failed tests). A run that outlives
-# the steps' limits by far is stopped, and fails the row with timeout's 124.
+# the stand-ins by far is stopped, and fails the row with timeout's 124.
 run_ci() {
     local want=$1
     shift
-    run timeout --kill-after=5 60 "$twin/.ci/run" "$@"
-    [ "$status" -eq "$want" ] || { echo ".ci/run ended with $status, not $want:"; echo "$output" | head -n 40; return 1; }
-}
-
-# says PATTERN: the run's output has a line that PATTERN (grep's) matches.
-says() {
-    grep -q -e "$1" <<<"$output" || { echo ".ci/run did not say $1:"; echo "$output" | head -n 40; return 1; }
+    run timeout --kill-after=5 120 "$twin/.ci/run" "$@"
+    [ "$status" -eq "$want" ] || { echo ".ci/run ended with $status, not $want:"; tail -n 60 <<<"$output"; return 1; }
 }
 
 # ctest's line of a first step of SYSTEM, its walk, its cross builds or,
@@ -69,21 +61,25 @@ verdict() { # verdict SYSTEM VERDICT
     done
 }
 
-@test "a walk that hangs: its step is ended at its own limit, a Timeout, named" {
-    RPS_STAND_IN_HANGS=${systems[-1]} run_ci 8 "${fresh[@]}"
-    says "$(verdict "${systems[-1]}" Timeout)"
-    says "fresh-${systems[-1]//./\\.}.*\*\*\*Timeout *[5-9]\.[0-9]* sec"
-}
-
-@test "a walk that hangs while another fails: the run waits out the hanging one's limit, naming both" {
-    RPS_STAND_IN_HANGS=${systems[0]} RPS_STAND_IN_FAILS=${systems[1]} run_ci 8 "${fresh[@]}"
-    says "$(verdict "${systems[0]}" Timeout)"
-    says "$(verdict "${systems[1]}" Failed)"
-}
-
 @test "a step that exits with 77 and may not skip: the run fails, naming it" {
     RPS_STAND_IN_SKIPS=${systems[0]} run_ci 8 "${fresh[@]}"
     says "$(verdict "${systems[0]}" Failed)"
+}
+
+@test "a step that may skip, and does: the run passes" {
+    # shellcheck disable=SC2016 # CMake's own ${system}
+    plant "$twin/.ci/CMakeLists.txt" 's/^\( *ci_step(fresh-${system}-sbuild .*\) CORES 1$/\1 CORES 1 SKIPS/'
+    commit
+    RPS_STAND_IN_SKIPS=${systems[-1]} run_ci 0 "${fresh[@]}"
+    says "$(verdict "${systems[-1]}" Skipped)"
+}
+
+@test "a step that ctest skips, though its row may not: the run fails, naming it" {
+    plant "$twin/.ci/CMakeLists.txt" 's/^    if(step_SKIPS)$/    if(TRUE)/'
+    commit
+    RPS_STAND_IN_SKIPS=${systems[0]} run_ci 1 "${fresh[@]}"
+    says "$(verdict "${systems[0]}" Skipped)"
+    says "^=== ci: fresh-${systems[0]//./\\.}[a-z-]* was skipped, which its row does not allow\$"
 }
 
 @test "a system's cross step takes its builds, from the release suite alone where an architecture's row says so; its guests come after it" {
@@ -100,11 +96,6 @@ verdict() { # verdict SYSTEM VERDICT
         { echo "$commands"; return 1; }
     grep -q '^fresh-guard-all-riscv64-guest ([0-9]* s, after install-deps-dev fresh-guard-all-cross)' "$BATS_TEST_TMPDIR/list" ||
         { grep guard-all "$BATS_TEST_TMPDIR/list"; return 1; }
-}
-
-@test "a step that the graph does not have: the run fails, having run nothing" {
-    run_ci 8 no-such-step
-    says "^No tests were found!!!\$"
 }
 
 @test "a table that the graph cannot read: the run fails, naming the cell to mend" {

@@ -5,6 +5,8 @@
 
 bats_require_minimum_version 1.5.0
 
+load helpers
+
 setup() {
     top=$BATS_TEST_DIRNAME/../..
     cd "$BATS_TEST_TMPDIR" || return
@@ -17,27 +19,23 @@ setup() {
     done
 }
 
-# fails MESSAGE COMMAND...: the command fails, and says MESSAGE (a grep pattern).
-fails() {
-    local message=$1
-    shift
-    run "$@"
-    [ "$status" -ne 0 ] || { echo "passed: $*"; echo "$output" | head -n 40; return 1; }
-    grep -q -e "$message" <<<"$output" || { echo "not saying $message:"; echo "$output" | head -n 40; return 1; }
-}
-
-# A twin of HEAD, with sed's EDIT made to its FILE and committed.
-twin() { # twin FILE EDIT
-    git clone --quiet "$top" twin
-    sed -i "$2" "twin/$1"
-    git -C twin diff --quiet && { echo "the edit changed nothing in $1: $2"; return 1; }
-    git -C twin -c user.name=guard -c user.email=guard@rps.invalid commit --quiet --all --message fault
+# planted FILE EDIT: a twin of HEAD, with sed's EDIT made to its FILE and
+# committed.
+planted() {
+    twin
+    plant "twin/$1" "$2"
+    commit
 }
 
 @test "readme-test: a warning in the game fails the README's test command" {
     # shellcheck disable=SC2016 # sed's own $
-    twin src/rules.cpp '$a static int planted;'
+    planted src/rules.cpp '$a static int planted;'
     fails "planted.*-Werror=unused-variable" timeout 600 twin/.ci/steps/readme-test
+}
+
+@test "readme-play: a play command that fails" {
+    planted README.md 's|^scripts/install-deps && cmake --workflow --preset release|false \&\& cmake --workflow --preset release|'
+    fails "^play-match: the play command failed with status 1\$" twin/.ci/steps/readme-play
 }
 
 @test "readme-command: a marker that the README lacks" {
@@ -45,12 +43,12 @@ twin() { # twin FILE EDIT
 }
 
 @test "hardened: a release build that binds lazily" {
-    twin cmake/ReleaseFlags.cmake 's/add_link_options("LINKER:-z,relro" "LINKER:-z,now")/add_link_options("LINKER:-z,relro")/'
+    planted cmake/ReleaseFlags.cmake 's/add_link_options("LINKER:-z,relro" "LINKER:-z,now")/add_link_options("LINKER:-z,relro")/'
     fails "Immediate binding: no" timeout 600 twin/.ci/steps/hardened
 }
 
 @test "harness: a wrong program that is the real one" {
-    twin .ci/harness-wrong-program 's/ | tr r R$//'
+    planted .ci/harness-wrong-program 's/ | tr r R$//'
     fails "^harness: wrong: " timeout 600 twin/.ci/steps/harness
 }
 
@@ -59,24 +57,22 @@ twin() { # twin FILE EDIT
     local tarball
     tarball=build/dist/rps-$(twin/scripts/version).tar.gz
     RPS_STAND_IN_SAYS='INFO:reprotest:build "experiment-1": vary time, FIX umask, \nReproduction successful\n'"$(printf '%064d' 0)  ./$tarball" \
-        PATH=$PWD/bin:$PATH run timeout 300 twin/.ci/steps/reprotested source
-    [ "$status" -eq 1 ] || { echo "$output" | tail -n 20; return 1; }
-    grep -qx "reprotest: the experiment left umask fixed" <<<"$output"
+        PATH=$PWD/bin:$PATH fails "^reprotested: reprotest left umask fixed, which it was asked to vary" twin/.ci/steps/reprotested source
 }
 
 @test "deb-in-checkout: PACKAGING.md's orig tarball other than scripts/package's" {
-    twin PACKAGING.md 's/^git -c tar.umask=0022 archive /git -c tar.umask=0002 archive /'
+    planted PACKAGING.md 's/^git -c tar.umask=0022 archive /git -c tar.umask=0002 archive /'
     fails "the checkout's source package and scripts/package's differ" timeout 600 twin/.ci/steps/deb-in-checkout
 }
 
 @test "release: PACKAGING.md's commands leaving the entry UNRELEASED" {
-    twin PACKAGING.md 's/ --distribution unstable//'
+    planted PACKAGING.md 's/ --distribution unstable//'
     fails "UNRELEASED" timeout 600 twin/.ci/steps/release
 }
 
 @test "source: a tarball whose tests fail" {
     # shellcheck disable=SC2016 # sed's own $
-    twin tests/rules_tests.cpp '$a TEST(Planted, Fails) { FAIL() << "planted"; }'
+    planted tests/rules_tests.cpp '$a TEST(Planted, Fails) { FAIL() << "planted"; }'
     fails "Planted\.Fails" timeout 600 twin/.ci/steps/source
 }
 
