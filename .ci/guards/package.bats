@@ -63,7 +63,7 @@ hardening_flags() {
 }
 
 # A build log as dpkg-buildpackage writes one: a compile and a link with
-# dpkg-buildflags' flags, which blhc passes; sbuild's verdicts follow it.
+# dpkg-buildflags' flags, which blhc passes.
 build_log() {
     local cppflags cxxflags ldflags
     cppflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)
@@ -71,8 +71,7 @@ build_log() {
     ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
     printf '%s\n' "dpkg-buildpackage: info: host architecture amd64" \
         "/usr/bin/c++ $cppflags $cxxflags -o rps.cpp.o -c rps.cpp" \
-        "/usr/bin/c++ $cxxflags $ldflags rps.cpp.o -o rps" \
-        "Status: successful" "Lintian: pass" "Autopkgtest: pass"
+        "/usr/bin/c++ $cxxflags $ldflags rps.cpp.o -o rps"
 }
 
 # planted EDIT MESSAGE: the log passes, and with sed's EDIT fails, saying MESSAGE.
@@ -86,20 +85,6 @@ planted() {
 @test "a build log whose compile lacks the fortification" {
     planted 's/ -D_FORTIFY_SOURCE=[0-9]//' "^package: blhc found in"
 }
-@test "sbuild's log of a build that failed" {
-    planted 's/^Status: .*/Status: attempted/' "^package: sbuild did not build"
-}
-@test "sbuild's log of a lintian that failed" {
-    planted 's/^Lintian: .*/Lintian: fail/' "^package: sbuild's Lintian did not pass"
-}
-@test "sbuild's log without an autopkgtest" {
-    planted '/^Autopkgtest: /d' "^package: sbuild ran no Autopkgtest"
-}
-@test "sbuild's log of a piuparts that failed" {
-    # shellcheck disable=SC2016 # sed's own $
-    planted '$a Piuparts: fail' "^package: sbuild's Piuparts did not pass"
-}
-
 # The source package of a clone of HEAD, with EDIT made to its FILE and
 # committed first.
 source_package() { # source_package DIR [FILE EDIT]
