@@ -60,6 +60,12 @@ planted() {
         PATH=$PWD/bin:$PATH fails "^reprotested: reprotest left umask fixed, which it was asked to vary" twin/.ci/steps/reprotested source
 }
 
+@test "reprotested: a tarball that reprotest finds built unlike" {
+    twin
+    RPS_STAND_IN_FAILS=reprotest PATH=$PWD/bin:$PATH fails \
+        "^reprotested: build/dist/rps-[0-9.]*\.tar\.gz differ between two builds, or did not build" twin/.ci/steps/reprotested source
+}
+
 @test "deb-in-checkout: PACKAGING.md's orig tarball other than scripts/package's" {
     planted PACKAGING.md 's/^git -c tar.umask=0022 archive /git -c tar.umask=0002 archive /'
     fails "the checkout's source package and scripts/package's differ" timeout 600 twin/.ci/steps/deb-in-checkout
@@ -117,6 +123,8 @@ walk() { # walk UMASK STEP...
     [ "$status" -eq 1 ]
     grep -q "^guard-system: walk: the bootstrap or the walk FAILED" <<<"$output"
     grep -q "^mmdebstrap .*walk-hook \"\$1\" guard-system 0022 sudo [^ ]*/clone [^ ]*/dist play test  bookworm " asked || { cat asked; return 1; }
+    grep -q "^mmdebstrap .* bookworm main deb [^ ]* bookworm-updates main deb [^ ]* bookworm-security main\$" asked ||
+        { cat asked; return 1; }
 }
 
 # A twin of HEAD, with what the steps after the walk find of it: the
@@ -131,29 +139,26 @@ walked() {
     touch twin/build/fresh/guard-system/base/minbase.tar.gz "twin/build/fresh/guard-system/dist/rps_$version.dsc"
 }
 
-# fresh_sbuild SAYS: fresh-sbuild on the walk, with stand-ins, whose sbuild
-# writes SAYS to its log, fails, saying so.
-fresh_sbuild() {
+# fresh_sbuild: fresh-sbuild on the walk, with stand-ins, whose sbuild
+# builds nothing, fails, saying MESSAGE.
+fresh_sbuild() { # fresh_sbuild MESSAGE
     walked
-    RPS_STAND_IN_SAYS=$1 PATH=$PWD/bin:$PATH run timeout 300 \
-        twin/.ci/steps/fresh-sbuild guard-system debian bookworm yes checked walk
-    [ "$status" -eq 1 ] || { echo "$output" | tail -n 20; return 1; }
+    PATH=$PWD/bin:$PATH fails "$1" twin/.ci/steps/fresh-sbuild guard-system debian bookworm yes checked walk
 }
 
 @test "fresh-sbuild: an sbuild that fails" {
-    RPS_STAND_IN_FAILS=sbuild fresh_sbuild "Piuparts: pass"
-    grep -q "^guard-system: sbuild: sbuild FAILED with status 1" <<<"$output"
+    RPS_STAND_IN_FAILS=sbuild fresh_sbuild "^guard-system: sbuild: sbuild FAILED with status 1"
 }
 
-@test "fresh-sbuild: an sbuild whose piuparts did not pass" {
-    fresh_sbuild "Piuparts: fail"
-    grep -q "^guard-system: sbuild: sbuild's piuparts did not pass: Piuparts: fail" <<<"$output"
+@test "fresh-sbuild: sbuild runs lintian, autopkgtest and piuparts, its status the verdict on each" {
+    fresh_sbuild "^guard-system: sbuild: the package checks FAILED"
+    grep -q -- '^sbuild .* --run-lintian .* --run-autopkgtest .* --run-piuparts ' asked || { cat asked; return 1; }
+    grep -qx "SBUILD_CONFIG=$PWD/twin/.ci/fresh/sbuild.conf" asked || { cat asked; return 1; }
 }
 
 @test "fresh-sbuild: an sbuild that builds no package" {
-    fresh_sbuild "Piuparts: pass"
-    grep -q "^package: no .*/rps_[^/]*_amd64\.deb\$" <<<"$output" || { echo "$output" | tail -n 20; return 1; }
-    grep -q "^guard-system: sbuild: the package checks FAILED" <<<"$output"
+    fresh_sbuild "^package: no .*/rps_[^/]*_amd64\.deb\$"
+    says "^guard-system: sbuild: the package checks FAILED"
 }
 
 # The cross builds in a system of files, with a stand-in chroot: each
@@ -171,11 +176,11 @@ fresh_sbuild() {
     grep -q "^chroot .*/rps/.ci/steps/reprotested deb-ppc64el\$" asked
 }
 
-# fresh_cross SUITE ARCH: fresh-cross of guard-system, with a stand-in
-# mmdebstrap that makes nothing, fails.
+# fresh_cross SUITE ARCH...: fresh-cross of guard-system, with a stand-in
+# mmdebstrap that makes nothing but what RPS_STAND_IN_MAKES names, fails.
 fresh_cross() {
     [ -d twin ] || git clone --quiet "$top" twin
-    PATH=$PWD/bin:$PATH run timeout 300 twin/.ci/steps/fresh-cross guard-system debian "$1" yes checked "$2"
+    PATH=$PWD/bin:$PATH run timeout 300 twin/.ci/steps/fresh-cross guard-system debian "$@"
     [ "$status" -eq 1 ] || { echo "$output" | tail -n 20; return 1; }
 }
 
@@ -183,19 +188,26 @@ fresh_cross() {
     git clone --quiet "$top" twin
     mkdir -p twin/build/fresh/guard-system
     touch twin/build/fresh/guard-system/walked
-    fresh_cross bookworm arm64
+    fresh_cross bookworm yes checked arm64
     [ -f twin/build/fresh/guard-system/walked ]
     grep -q "^guard-system: cross: no arm64 package came out of the chroot" <<<"$output"
     grep -q "^mmdebstrap .* --architectures=amd64,arm64 .*cross-hook" asked
 }
 
+@test "fresh-cross: a chroot out of which the package of a later architecture does not come" {
+    git clone --quiet "$top" twin
+    RPS_STAND_IN_MAKES="$PWD/twin/build/fresh/guard-system-cross/dist/rps_$(twin/scripts/version debian)_arm64.deb" \
+        fresh_cross bookworm yes checked arm64 armhf
+    says "^guard-system: cross: no armhf package came out of the chroot"
+}
+
 @test "fresh-cross: a suite that the mirror lacks, named as such" {
-    fresh_cross no-such-suite arm64
+    fresh_cross no-such-suite yes checked arm64
     grep -q "^guard-system: cross: the mirror .* serves no suite no-such-suite " <<<"$output"
 }
 
 @test "fresh-cross: an architecture that the mirror does not serve for the suite, and the cell to mend" {
-    fresh_cross bookworm m68k
+    fresh_cross bookworm yes checked m68k
     grep -q "^guard-system: cross: the mirror .* serves no m68k for bookworm: take m68k out of the builds of guard-system" <<<"$output"
 }
 
@@ -219,7 +231,7 @@ fresh_cross() {
 newcomer_installs() { # newcomer_installs ARCHITECTURE-ADDED
     mkdir -p home/rps/scripts
     # shellcheck disable=SC2016 # the stand-ins' own expansions
-    printf '%s\n' '#!/bin/sh' 'touch "$HOME/installed"' >home/rps/scripts/install-deps
+    printf '%s\n' '#!/bin/sh' 'touch "$HOME/installed"' "[ -z \"\${RPS_INSTALL_DEPS_FAILS:-}\" ]" >home/rps/scripts/install-deps
     {
         echo '#!/bin/sh'
         [ -z "$1" ] || echo "[ \"\$1\" = --print-foreign-architectures ] && [ -f \"\$HOME/installed\" ] && echo $1"
@@ -240,6 +252,26 @@ newcomer_installs() { # newcomer_installs ARCHITECTURE-ADDED
     newcomer_installs ""
     [ "$status" -eq 0 ] || { echo "$output"; return 1; }
     grep -qx "dpkg's foreign architectures, before and after: \[\]" <<<"$output"
+}
+
+@test "newcomer: an install-deps that fails fails the step" {
+    RPS_INSTALL_DEPS_FAILS=yes newcomer_installs ""
+    [ "$status" -ne 0 ] || { echo "$output"; return 1; }
+}
+
+@test "newcomer: a package step that fails fails the step" {
+    mkdir -p home/rps/scripts
+    printf '%s\n' '#!/bin/sh' 'exit 1' >home/rps/scripts/package
+    chmod +x home/rps/scripts/package
+    HOME=$PWD/home run timeout 60 "$top/.ci/fresh/newcomer" package-source
+    [ "$status" -ne 0 ] || { echo "$output"; return 1; }
+}
+
+@test "newcomer: a play command whose match gives no verdict" {
+    mkdir home
+    git clone --quiet "$top" home/rps
+    plant home/rps/README.md 's|^scripts/install-deps && cmake --workflow --preset release && build/release/rps$|echo played|'
+    HOME=$PWD/home fails "^play-match: the play command gave no verdict" "$top/.ci/fresh/newcomer" play
 }
 
 @test "newcomer: the README's test command failing in the newcomer's clone" {
