@@ -62,8 +62,9 @@ console() {
 }
 
 @test "a typed match without a verdict" {
+    # The last round's score, in a box whose bars are no verdict.
     console 1 "^the guest ended before verdict of the typed match" "${passing_guest[@]:0:8}" \
-        "RPS-GUEST: all passed"
+        " -------------" "| You: 1      |" "| Computer: 1 |" " -------------" "RPS-GUEST: all passed"
 }
 
 @test "a guest that ends without saying all passed" {
