@@ -1,10 +1,12 @@
 # The booted guest's checks without booting one. The console dialogue
 # (.ci/fresh/guest-console.exp) runs against guest-stand-in in place of qemu,
-# which plays the guest's side as its arguments say; the check that nothing
-# of rps is left (.ci/fresh/guest-nothing-left) runs on a fixture of files and
-# of dpkg's database. Each row plants one fault and names the failure that
-# it must give.
+# which plays the guest's side as its arguments say; the guest's steps
+# (.ci/fresh/guest-steps) run on stand-ins of its system; the check that
+# nothing of rps is left (.ci/fresh/guest-nothing-left) runs on a fixture of
+# files and of dpkg's database. Each row plants one fault and names the
+# failure that it must give.
 # shellcheck disable=SC2030,SC2031 # bats' run sets status and output for the test that calls it
+# shellcheck disable=SC2317 # the stand-ins of the guest's commands run in its steps, through export -f
 
 load helpers
 
@@ -73,6 +75,102 @@ console() {
 
 @test "qemu's own failure after the guest's steps" {
     console 3 "^RPS-GUEST: all passed" "${passing_guest[@]}" "exit 3"
+}
+
+# The commands of the guest's steps that would change the machine, as
+# stand-ins that say how they were called; a row redefines one to plant a
+# fault. dpkg-query lists a folder too, which is none of rps's files.
+dpkg() { echo "dpkg $*"; }
+dpkg-query() {
+    printf '%s\n' "$RPS_GUEST_ROOT/usr/games" "$RPS_GUEST_ROOT/usr/games/rps" \
+        "$RPS_GUEST_ROOT/usr/share/man/man6/rps.6.gz"
+}
+useradd() { echo "useradd $*"; }
+runuser() { echo "runuser $*"; }
+man() { [ "$*" = "6 rps" ] && echo "rps - rock paper scissors against the computer"; }
+
+# guest_system: a guest's system of stand-ins, and in steps the command
+# that runs the guest's steps (.ci/fresh/guest-steps) on it. Its PATH has
+# no command but bash, ls, sed and grep, so that a missing stand-in fails,
+# and never runs the machine's own. play-match and the check that nothing
+# is left say their arguments, and the game does nothing.
+guest_system() {
+    mkdir -p bin root/var/cache/apt/archives root/srv/rps/tests root/usr/games root/usr/share/man/man6
+    for tool in bash ls sed grep; do ln -s "$(type -P "$tool")" bin/; done
+    ln -s "$(type -P echo)" root/srv/rps/play-match
+    ln -s "$(type -P echo)" root/srv/rps/guest-nothing-left
+    ln -s "$(type -P true)" root/usr/games/rps
+    touch root/var/cache/apt/archives/base-files_12.4_arm64.deb root/srv/rps/rps_1.0-1_arm64.deb \
+        root/usr/share/man/man6/rps.6.gz
+    echo "Tests: whole-match, refused-entry" >root/srv/rps/tests/control
+    export -f dpkg dpkg-query useradd runuser man
+    steps=(env PATH="$PWD/bin" RPS_GUEST_ROOT="$PWD/root" "$top/.ci/fresh/guest-steps")
+}
+
+@test "the guest's steps, each passing" {
+    guest_system
+    local srv=$PWD/root/srv/rps game=$PWD/root/usr/games/rps man=$PWD/root/usr/share/man/man6/rps.6.gz
+    local deb=$srv/rps_1.0-1_arm64.deb
+    run timeout --kill-after=5 60 "${steps[@]}"
+    diff - <(printf '%s\n' "$output") <<TRANSCRIPT
+RPS-GUEST: the system's packages install
+dpkg --install --force-depends $PWD/root/var/cache/apt/archives/base-files_12.4_arm64.deb
+RPS-GUEST: dpkg --install $deb
+dpkg --install $deb
+RPS-GUEST: a piped match
+the installed rps $game
+RPS-GUEST: type a match
+RPS-GUEST: the typed match ends with status 0
+RPS-GUEST: man 6 rps
+RPS-GUEST: an unprivileged user
+useradd --create-home player
+RPS-GUEST: the package has autopkgtests
+RPS-GUEST: the autopkgtest whole-match as root
+runuser -u root -- sh $srv/tests/whole-match
+RPS-GUEST: the autopkgtest whole-match as player
+runuser -u player -- sh $srv/tests/whole-match
+RPS-GUEST: the autopkgtest refused-entry as root
+runuser -u root -- sh $srv/tests/refused-entry
+RPS-GUEST: the autopkgtest refused-entry as player
+runuser -u player -- sh $srv/tests/refused-entry
+RPS-GUEST: rps installs files
+RPS-GUEST: dpkg --remove rps
+dpkg --remove rps
+RPS-GUEST: nothing of rps is left after its removal
+$game $man
+RPS-GUEST: dpkg --install $deb again
+dpkg --install $deb
+RPS-GUEST: dpkg --purge rps
+dpkg --purge rps
+RPS-GUEST: nothing of rps is left after its purge
+$game $man
+RPS-GUEST: all passed
+TRANSCRIPT
+    [ "$status" -eq 0 ]
+}
+
+@test "a step of the guest's that fails" {
+    guest_system
+    useradd() { return 1; }
+    fails "^RPS-GUEST: an unprivileged user FAILED$" "${steps[@]}"
+}
+
+@test "an autopkgtest that writes on standard error" {
+    guest_system
+    runuser() { echo "a warning" >&2; }
+    fails "^RPS-GUEST: the autopkgtest whole-match as root FAILED$" "${steps[@]}"
+}
+
+@test "a package that installs no files" {
+    guest_system
+    dpkg-query() { :; }
+    fails "^RPS-GUEST: rps installs files FAILED$" "${steps[@]}"
+}
+
+@test "the guest's steps ending outside a step" {
+    guest_system
+    rm root/srv/rps/tests/control
+    fails "^RPS-GUEST: the guest script FAILED$" "${steps[@]}"
 }
 
 # rps as a dpkg of the guest's knows it: STATUS, or nothing ("").
