@@ -66,20 +66,13 @@ verdict() { # verdict SYSTEM VERDICT
     says "$(verdict "${systems[0]}" Failed)"
 }
 
-@test "a step that may skip, and does: the run passes" {
-    # shellcheck disable=SC2016 # CMake's own ${system}
-    plant "$twin/.ci/CMakeLists.txt" 's/^\( *ci_step(fresh-${system}-sbuild .*\) CORES 1$/\1 CORES 1 SKIPS/'
-    commit
-    RPS_STAND_IN_SKIPS=${systems[-1]} run_ci 0 "${fresh[@]}"
-    says "$(verdict "${systems[-1]}" Skipped)"
-}
-
-@test "a step that ctest skips, though its row may not: the run fails, naming it" {
-    plant "$twin/.ci/CMakeLists.txt" 's/^    if(step_SKIPS)$/    if(TRUE)/'
+@test "a step that ctest skips: the run fails, naming it" {
+    # shellcheck disable=SC2016 # CMake's own ${...}
+    plant "$twin/.ci/CMakeLists.txt" 's/^    add_test(NAME ${name} .*/&\n    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)/'
     commit
     RPS_STAND_IN_SKIPS=${systems[0]} run_ci 1 "${fresh[@]}"
     says "$(verdict "${systems[0]}" Skipped)"
-    says "^=== ci: fresh-${systems[0]//./\\.}[a-z-]* was skipped, which its row does not allow\$"
+    says "^=== ci: skipped, which no step may be: fresh-${systems[0]//./\\.}"
 }
 
 @test "a system's cross step takes its builds, from the release suite alone where an architecture's row says so; its guests come after it" {
