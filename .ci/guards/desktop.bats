@@ -20,3 +20,8 @@ setup() {
     plant packaging/org.example.rps.desktop 's/^Exec=rps$/Exec=sh -c "rps; exit"/'
     fails "without asking for Enter" scripts/desktop-match
 }
+
+@test "a menu entry whose game plays another match than the pinned one" {
+    plant packaging/org.example.rps.desktop 's/^Exec=rps$/Exec=env RPS_PINNED_SECOND=0 rps/'
+    fails "the window shows no" scripts/desktop-match
+}
