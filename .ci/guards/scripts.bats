@@ -16,3 +16,12 @@ setup() {
     plant src/main.cpp 's/^    return playThenHold/    for (volatile int spent = 0; spent < 7000; spent = spent + 1) {\n    }\n&/'
     fails "^ratio: *1\.[1-4]" scripts/benchmark
 }
+
+@test "version: a project() without its version" {
+    plant CMakeLists.txt '/^project(/,/)/s/[[:space:]]VERSION[[:space:]][[:space:]]*[0-9.]*//'
+    fails "^version: none found in project() in CMakeLists.txt\$" scripts/version
+}
+
+@test "version: a record that it does not read" {
+    fails "^usage: " scripts/version no-such-record
+}
