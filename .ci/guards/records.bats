@@ -42,6 +42,9 @@ planted() {
 @test "debian/changelog's newest entry signed by root" {
     planted debian/changelog '0,/^ -- /s/^ -- [^<]*<[^>]*>/ -- root <root@localhost>/' 'signed by "root <root@localhost>"'
 }
+@test "debian/changelog's newest entry signed by a part of the maintainer" {
+    planted debian/changelog '0,/^ -- /s/^ -- [^ <]* / -- /' "who is not debian/control's Maintainer"
+}
 @test "CHANGELOG.md's newest date" {
     planted CHANGELOG.md '0,/^## \[[0-9]/s/ - [0-9-]*$/ - 2001-01-01/' "CHANGELOG.md's newest entry has \"2001-01-01\""
 }
