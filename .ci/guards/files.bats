@@ -54,6 +54,9 @@ teardown() {
         fails "^-planted in $kind\$" "$package" check "$dist/rps-$VERSION.tar.gz" "${artefact[$kind]}"
         git -C "$CLONE" checkout --quiet -- "$declared"
     done
+    # The debug symbols' package, as the check of the .deb beside it reads it.
+    echo "planted in rps-dbgsym.deb" >>"$CLONE/packaging/contents/rps-dbgsym.deb"
+    fails "^-planted in rps-dbgsym.deb\$" "$package" check "${artefact[rps.deb]}"
 }
 
 # tarball COMMAND...: the source tarball's files, changed by COMMAND (run

@@ -85,6 +85,9 @@ planted() {
 @test "a build log whose compile lacks the fortification" {
     planted 's/ -D_FORTIFY_SOURCE=[0-9]//' "^package: blhc found in"
 }
+@test "a build log whose link binds lazily" {
+    planted 's/ -Wl,-z,now//' "^package: blhc found in"
+}
 # The source package of a clone of HEAD, with EDIT made to its FILE and
 # committed first.
 source_package() { # source_package DIR [FILE EDIT]
@@ -168,6 +171,13 @@ built_with() { # built_with KIND FILE EDIT MESSAGE
     "$package" check "$dsc"
     echo >>"$(dirname "$dsc")"/rps_*.debian.tar.xz
     fails "^package: .*\.dsc does not match its files" "$package" check "$dsc"
+}
+
+@test "a file of no kind that scripts/package checks" {
+    touch rps.txt
+    run timeout 60 "$package" check "$PWD/rps.txt"
+    [ "$status" -eq 2 ] || { echo "status $status, not 2: $output"; return 1; }
+    says "^package: no check for $PWD/rps\.txt\$"
 }
 
 @test "an artefact that is not there" {
