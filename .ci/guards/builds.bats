@@ -87,3 +87,12 @@ END
     [ "$status" -eq 0 ] || { echo "$output"; return 1; }
     grep -qx "ctest --preset windows -j8 --repeat until-fail:3" asked || { cat asked; return 1; }
 }
+
+@test "linux-cross: a build of this machine's program, not the architecture's" {
+    twin
+    mkdir -p twin/build/linux-arm64
+    cp /bin/true twin/build/linux-arm64/rps
+    stand_ins cmake
+    PATH=$PWD/bin:$PATH fails "^linux-cross: build/linux-arm64/rps is an .* program, not AArch64\$" \
+        twin/.ci/steps/linux-cross arm64 AArch64
+}
