@@ -107,6 +107,18 @@ source_package() { # source_package DIR [FILE EDIT]
     fails "bad-distribution-in-changes-file nowhere" "$package" check "$changes"
 }
 
+# Each of debian/source/lintian-overrides is needed, at its own level
+# (the watch file's is an info tag, which lintian shows and fails on with
+# -I alone).
+@test "every lintian override of the source package is needed" {
+    local tag changes
+    while read -r tag; do
+        changes=$(source_package "without-$tag" debian/source/lintian-overrides "/^rps source: $tag\$/d")
+        fails "^[IWEPX]: rps source: $tag\$" "$package" check "$changes"
+        [ "$tag" != debian-watch-file-is-missing ] || says "^I: rps source: $tag\$"
+    done < <(sed -n 's/^rps source: //p' "$top/debian/source/lintian-overrides")
+}
+
 @test "a source package with a pedantic tag of lintian's" {
     changes=$(source_package clean)
     "$package" check "$changes"
