@@ -135,7 +135,7 @@ walked() {
     git clone --quiet "$top" twin
     version=$(twin/scripts/version debian)
     git clone --quiet twin twin/build/fresh/guard-system/clone
-    mkdir -p twin/build/fresh/guard-system/base twin/build/fresh/guard-system/dist
+    mkdir -p twin/build/fresh/guard-system/base twin/build/fresh/guard-system/dist twin/build/fresh/guard-system/tmp
     touch twin/build/fresh/guard-system/base/minbase.tar.gz "twin/build/fresh/guard-system/dist/rps_$version.dsc"
 }
 
@@ -154,6 +154,13 @@ fresh_sbuild() { # fresh_sbuild MESSAGE
     fresh_sbuild "^guard-system: sbuild: the package checks FAILED"
     grep -q -- '^sbuild .* --run-lintian .* --run-autopkgtest .* --run-piuparts ' asked || { cat asked; return 1; }
     grep -qx "SBUILD_CONFIG=$PWD/twin/.ci/fresh/sbuild.conf" asked || { cat asked; return 1; }
+}
+
+@test "fresh-sbuild: the log of what sbuild built, which blhc reads" {
+    git clone --quiet "$top" built
+    (cd built && DEB_BUILD_OPTIONS=nocheck timeout 600 scripts/package deb) >package.log 2>&1 || { tail package.log; return 1; }
+    RPS_STAND_IN_MAKES="$(echo "$PWD"/built/build/dist/*.deb) $PWD/twin/build/fresh/guard-system/sbuild/result/" \
+        fresh_sbuild "^package: blhc found in .*_amd64\.build"
 }
 
 @test "fresh-sbuild: an sbuild that builds no package" {
@@ -196,7 +203,7 @@ fresh_cross() {
 
 @test "fresh-cross: a chroot out of which the package of a later architecture does not come" {
     git clone --quiet "$top" twin
-    RPS_STAND_IN_MAKES="$PWD/twin/build/fresh/guard-system-cross/dist/rps_$(twin/scripts/version debian)_arm64.deb" \
+    RPS_STAND_IN_MAKES="/dev/null $PWD/twin/build/fresh/guard-system-cross/dist/rps_$(twin/scripts/version debian)_arm64.deb" \
         fresh_cross bookworm yes checked arm64 armhf
     says "^guard-system: cross: no armhf package came out of the chroot"
 }
