@@ -76,6 +76,11 @@ planted() {
     fails "UNRELEASED" timeout 600 twin/.ci/steps/release
 }
 
+@test "release: PACKAGING.md's commands giving a distribution that Debian lacks" {
+    planted PACKAGING.md 's/ --distribution unstable / --distribution nowhere /'
+    fails "bad-distribution-in-changes-file nowhere" twin/.ci/steps/release
+}
+
 @test "source: a tarball whose tests fail" {
     # shellcheck disable=SC2016 # sed's own $
     planted tests/rules_tests.cpp '$a TEST(Planted, Fails) { FAIL() << "planted"; }'
