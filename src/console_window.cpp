@@ -61,14 +61,19 @@ BOOL WINAPI readConsole(HANDLE input, LPVOID buffer, DWORD size, LPDWORD read)
 
 void holdOwnWindowOpen(const ConsoleApi& console, std::FILE* screen)
 {
-    if (!windowClosesWithProgram(consoleFacts(console)) || !askForEnter(screen)) {
+    if (!windowClosesWithProgram(consoleFacts(console))) {
         return;
     }
     // Straight from the console, past anything typed ahead: only a fresh
-    // Enter closes the window. A line longer than the buffer comes in pieces,
-    // the last of which ends in the line feed.
+    // Enter closes the window. What was typed is dropped before the request
+    // shows, as an Enter pressed once it shows is the fresh one. A line
+    // longer than the buffer comes in pieces, the last of which ends in the
+    // line feed.
     const HANDLE input = console.getStdHandle(STD_INPUT_HANDLE);
     console.flushConsoleInputBuffer(input);
+    if (!askForEnter(screen)) {
+        return;
+    }
     std::array<char, 64> line{};
     DWORD read = 0;
     while (console.readConsole(input, line.data(), static_cast<DWORD>(line.size()), &read) != 0 &&
@@ -98,14 +103,19 @@ TerminalFacts terminalFacts(const TerminalApi& terminal)
 
 void holdOwnTerminalOpen(const TerminalApi& terminal, std::FILE* screen)
 {
-    if (!terminalClosesWithProgram(terminalFacts(terminal)) || !askForEnter(screen)) {
+    if (!terminalClosesWithProgram(terminalFacts(terminal))) {
         return;
     }
     // Straight from the terminal, past anything typed ahead and past what the
     // C library read ahead of the match's last entry: only a fresh Enter
-    // closes the window. The end of the input or a failed read ends the wait
-    // too, and changes nothing of the match's end.
+    // closes the window. What was typed is dropped before the request shows,
+    // as an Enter pressed once it shows is the fresh one. The end of the
+    // input or a failed read ends the wait too, and changes nothing of the
+    // match's end.
     terminal.flushInput(STDIN_FILENO, TCIFLUSH);
+    if (!askForEnter(screen)) {
+        return;
+    }
     std::array<char, 64> line{};
     ssize_t taken = 0;
     while ((taken = terminal.readInput(STDIN_FILENO, line.data(), line.size())) > 0 &&

@@ -16,6 +16,7 @@
 #include "transcript.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TerminalCase{"LeaderWithOutputToAnotherSession", {300, 300, 300, 200}, false}),
     [](const testing::TestParamInfo<TerminalCase>& info) { return info.param.name; });
 
+// The player types as soon as the request is on the screen: a flush after
+// it would drop their Enter.
+bool requestShown(std::FILE* screen)
+{
+    return screen != nullptr && std::fflush(screen) == 0 && std::ftell(screen) > 0;
+}
+
 #if !defined(_WIN32)
 // A terminal that the test stands in for, in canonical mode: what was typed
 // before the hold, what the player types once asked, and every read and
@@ -103,6 +111,7 @@ struct ScriptedTerminal {
     int flushes = 0;
     int readsOfAnotherFd = 0;
     int failedReads = 0;
+    std::FILE* screen = nullptr;
 };
 ScriptedTerminal terminal;
 
@@ -137,6 +146,10 @@ int scriptedFlush(int fd, int queue)
         return -1;
     }
     ++terminal.flushes;
+    if (!terminal.asked && requestShown(terminal.screen)) {
+        terminal.asked = true;
+        terminal.pending = terminal.script.typedWhenAsked;
+    }
     terminal.pending.clear();
     return 0;
 }
@@ -211,6 +224,7 @@ TEST_P(TerminalHoldTest, WaitsForAFreshEnterOnATerminalOfItsOwn)
     // A stream open for reading alone fails every write, as a screen that is gone does.
     std::FILE* screen = c.screenTakesWrites ? scratchFile() : std::fopen("/dev/null", "r");
     ASSERT_NE(screen, nullptr);
+    terminal.screen = screen;
     holdOwnTerminalOpen(scriptedTerminal, screen);
     const std::string shown = readAll(screen);
     closeStreams({screen});
@@ -252,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {true, true, true, "", "\n"},
                          "",
                          {},
-                         0,
+                         1,
                          false},
         TerminalHoldCase{"StartedFromAShell", {false, true, true, "", "\n"}, "", {}, 0},
         TerminalHoldCase{"InputRedirected", {true, false, true, "", "\n"}, "", {}, 0},
@@ -284,6 +298,7 @@ struct ScriptedConsole {
     int readsOfAnotherHandle = 0;
     int readsPastWhatWasTyped = 0;
     bool failed = false;
+    std::FILE* screen = nullptr;
 };
 ScriptedConsole console;
 
@@ -322,6 +337,10 @@ BOOL WINAPI scriptedFlush(HANDLE input)
 {
     if (input != &inputToken) {
         return FALSE;
+    }
+    if (!console.asked && requestShown(console.screen)) {
+        console.asked = true;
+        console.pending = console.script.typedWhenAsked;
     }
     console.pending.clear();
     return TRUE;
@@ -397,6 +416,7 @@ TEST_P(HoldTest, WaitsForAFreshEnterInAWindowOfItsOwn)
     // A stream open for reading alone fails every write, as a screen that is gone does.
     std::FILE* screen = c.screenTakesWrites ? scratchFile() : std::fopen("NUL", "r");
     ASSERT_NE(screen, nullptr);
+    console.screen = screen;
     holdOwnWindowOpen(scripted, screen);
     const std::string shown = readAll(screen);
     closeStreams({screen});
