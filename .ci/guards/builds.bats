@@ -14,15 +14,6 @@ setup() {
     : >asked
 }
 
-# planted FILE EDIT: a twin of HEAD, with sed's EDIT made to its FILE and
-# committed, and the build folder that .ci/run makes.
-planted() {
-    twin
-    plant "twin/$1" "$2"
-    commit
-    mkdir -p twin/build
-}
-
 @test "fuzz: a fuzz target that crashes" {
     planted tests/fuzz_match.cpp 's/^    picksTaken = 0;$/    std::abort();/'
     fails "^fuzz: scripts/fuzz failed" twin/.ci/steps/fuzz
@@ -64,7 +55,6 @@ stand_ins() {
 
 @test "untested-cross: the Windows build and each architecture's, with their runners hidden" {
     twin
-    mkdir twin/build
     stand_ins cmake
     # Runners that run until they are hidden.
     cp /bin/true bin/wine
@@ -81,7 +71,6 @@ END
 
 @test "windows-repeat: the Windows tests, eight at a time, three times over" {
     twin
-    mkdir twin/build
     stand_ins cmake ctest
     PATH=$PWD/bin:$PATH run timeout 60 twin/.ci/steps/windows-repeat
     [ "$status" -eq 0 ] || { echo "$output"; return 1; }
@@ -90,7 +79,7 @@ END
 
 @test "linux-cross: a build of this machine's program, not the architecture's" {
     twin
-    mkdir -p twin/build/linux-arm64
+    mkdir twin/build/linux-arm64
     cp /bin/true twin/build/linux-arm64/rps
     stand_ins cmake
     PATH=$PWD/bin:$PATH fails "^linux-cross: build/linux-arm64/rps is an .* program, not AArch64\$" \

@@ -126,8 +126,6 @@ deb_of() {
 }
 
 @test "an RPM whose rps.spec leaves out the licence" {
-    twin
-    plant "$BATS_TEST_TMPDIR/twin/rps.spec" '/^%license /d'
-    commit
+    planted rps.spec '/^%license /d'
     fails "^--rw-r--r-- root/root /usr/share/licenses/rps/LICENSE\$" "$BATS_TEST_TMPDIR/twin/scripts/package" rpm
 }

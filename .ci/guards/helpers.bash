@@ -3,16 +3,26 @@
 # shellcheck disable=SC2154 # status and output: bats' run sets them
 
 # twin [DIR]: a clone of the project's HEAD in DIR (the test's own folder
-# by default), sharing no files with it, its path in $twin.
+# by default), sharing no files with it, with the build folder that
+# .ci/run makes, its path in $twin.
 twin() {
     twin=${1:-$BATS_TEST_TMPDIR}/twin
     timeout 60 git clone --quiet --no-hardlinks "$BATS_TEST_DIRNAME/../.." "$twin"
+    mkdir "$twin/build"
 }
 
 # commit: what was planted in the twin, committed, for the checks that
 # take HEAD.
 commit() {
     git -C "$twin" -c user.name=guard -c user.email=guard@rps.invalid commit --quiet --all --message planted
+}
+
+# planted FILE SED: a twin of HEAD (twin) whose FILE sed's SED changed,
+# committed.
+planted() {
+    twin "$BATS_TEST_TMPDIR"
+    plant "$twin/$1" "$2"
+    commit
 }
 
 # plant FILE SED: FILE changed by sed's SED, which must change it.

@@ -74,8 +74,8 @@ build_log() {
         "/usr/bin/c++ $cxxflags $ldflags rps.cpp.o -o rps"
 }
 
-# planted EDIT MESSAGE: the log passes, and with sed's EDIT fails, saying MESSAGE.
-planted() {
+# log_planted EDIT MESSAGE: the log passes, and with sed's EDIT fails, saying MESSAGE.
+log_planted() {
     build_log >good.build
     "$package" check "$PWD/good.build"
     sed "$1" good.build >faulty.build
@@ -83,10 +83,10 @@ planted() {
 }
 
 @test "a build log whose compile lacks the fortification" {
-    planted 's/ -D_FORTIFY_SOURCE=[0-9]//' "^package: blhc found in"
+    log_planted 's/ -D_FORTIFY_SOURCE=[0-9]//' "^package: blhc found in"
 }
 @test "a build log whose link binds lazily" {
-    planted 's/ -Wl,-z,now//' "^package: blhc found in"
+    log_planted 's/ -Wl,-z,now//' "^package: blhc found in"
 }
 # The source package of a clone of HEAD, with EDIT made to its FILE and
 # committed first.
@@ -139,9 +139,7 @@ source_package() { # source_package DIR [FILE EDIT]
 # MESSAGE: each of its checks is wired to what it makes. The tests are
 # left out of the builds, which the other steps run.
 built_with() { # built_with KIND FILE EDIT MESSAGE
-    twin
-    plant "$twin/$2" "$3"
-    commit
+    planted "$2" "$3"
     DEB_BUILD_OPTIONS=nocheck fails "$4" "$twin/scripts/package" "$1"
 }
 
@@ -203,7 +201,7 @@ built_with() { # built_with KIND FILE EDIT MESSAGE
 # one that lintian finds in the packages that scripts/package deb makes
 # when it is not left out: a suppression of a tag that they lack fails.
 @test "every lintian suppression of this system is needed" {
-    git clone --quiet "$top" twin
+    twin
     (cd twin && DEB_BUILD_OPTIONS=nocheck scripts/package deb >/dev/null)
     changes=$(ls "$PWD"/twin/build/dist/rps_*_amd64.changes)
     read -ra options <<<"$("$package" lintian-options)"
@@ -221,7 +219,7 @@ built_with() { # built_with KIND FILE EDIT MESSAGE
 # Each filter of packaging/rpmlint.toml is needed: without it, rpmlint finds
 # something in rps.spec or in the RPMs that scripts/package rpm makes.
 @test "every rpmlint filter is needed" {
-    git clone --quiet "$top" twin
+    twin
     (cd twin && scripts/package rpm >/dev/null)
     local line filters
     filters=$(grep -c '^    "' twin/packaging/rpmlint.toml)
@@ -238,7 +236,7 @@ built_with() { # built_with KIND FILE EDIT MESSAGE
 }
 
 @test "scripts/package deb-ARCH where ARCH's build dependencies are missing: refused at once, saying where it is built" {
-    git clone --quiet "$top" twin
+    twin
     fails "^package: the arm64 package is built where its build dependencies for arm64 are installed, .*Unmet build dependencies: libc6-dev" \
         twin/scripts/package deb-arm64
     [ ! -d twin/build/package-deb-arm64 ]

@@ -14,57 +14,57 @@ setup() {
     cp "$top/packaging/org.example.rps.metainfo.xml" "$records/packaging/"
 }
 
-# planted FILE EDIT MESSAGE: sed's EDIT of FILE fails the check, saying MESSAGE.
-planted() {
+# refuses FILE EDIT MESSAGE: sed's EDIT of FILE fails the check, saying MESSAGE.
+refuses() {
     "$top/scripts/check-records" "$records"
     plant "$records/$1" "$2"
     fails "$3" "$top/scripts/check-records" "$records"
 }
 
 @test "CMakeLists.txt's version" {
-    planted CMakeLists.txt '/^project(/,/)/s/^\( *VERSION \)[0-9.]*/\19.9.9/' 'project() in CMakeLists.txt has "9.9.9"'
+    refuses CMakeLists.txt '/^project(/,/)/s/^\( *VERSION \)[0-9.]*/\19.9.9/' 'project() in CMakeLists.txt has "9.9.9"'
 }
 @test "rps.spec's Version" {
-    planted rps.spec 's/^Version:.*/Version: 9.9.9/' "rps.spec's Version has \"9.9.9\""
+    refuses rps.spec 's/^Version:.*/Version: 9.9.9/' "rps.spec's Version has \"9.9.9\""
 }
 @test "rps.spec's newest %changelog date" {
-    planted rps.spec '0,/^\* /s/^\* [A-Z][a-z]* [A-Z][a-z]* [0-9]*/* Fri Jan 1/' "rps.spec's newest %changelog entry has \"20"
+    refuses rps.spec '0,/^\* /s/^\* [A-Z][a-z]* [A-Z][a-z]* [0-9]*/* Fri Jan 1/' "rps.spec's newest %changelog entry has \"20"
 }
 @test "debian/changelog's newest version" {
-    planted debian/changelog '1s/(\([^)-]*\)-/(9.9.9-/' "debian/changelog's newest entry has \"9.9.9\""
+    refuses debian/changelog '1s/(\([^)-]*\)-/(9.9.9-/' "debian/changelog's newest entry has \"9.9.9\""
 }
 @test "debian/changelog's newest date" {
-    planted debian/changelog '0,/^ -- /s/  [A-Z][a-z]*, [0-9]* /  Fri, 1 /' "debian/changelog's newest entry has \"20"
+    refuses debian/changelog '0,/^ -- /s/  [A-Z][a-z]*, [0-9]* /  Fri, 1 /' "debian/changelog's newest entry has \"20"
 }
 @test "debian/changelog's newest entry for UNRELEASED" {
-    planted debian/changelog '1s/ unstable;/ UNRELEASED;/' "newest entry is for UNRELEASED"
+    refuses debian/changelog '1s/ unstable;/ UNRELEASED;/' "newest entry is for UNRELEASED"
 }
 @test "debian/changelog's newest entry signed by root" {
-    planted debian/changelog '0,/^ -- /s/^ -- [^<]*<[^>]*>/ -- root <root@localhost>/' 'signed by "root <root@localhost>"'
+    refuses debian/changelog '0,/^ -- /s/^ -- [^<]*<[^>]*>/ -- root <root@localhost>/' 'signed by "root <root@localhost>"'
 }
 @test "debian/changelog's newest entry signed by a part of the maintainer" {
-    planted debian/changelog '0,/^ -- /s/^ -- [^ <]* / -- /' "who is not debian/control's Maintainer"
+    refuses debian/changelog '0,/^ -- /s/^ -- [^ <]* / -- /' "who is not debian/control's Maintainer"
 }
 @test "CHANGELOG.md's newest date" {
-    planted CHANGELOG.md '0,/^## \[[0-9]/s/ - [0-9-]*$/ - 2001-01-01/' "CHANGELOG.md's newest entry has \"2001-01-01\""
+    refuses CHANGELOG.md '0,/^## \[[0-9]/s/ - [0-9-]*$/ - 2001-01-01/' "CHANGELOG.md's newest entry has \"2001-01-01\""
 }
 @test "CHANGELOG.md's newest version" {
-    planted CHANGELOG.md '0,/^## \[[0-9]/s/^## \[[0-9.]*\]/## [9.9.9]/' "CHANGELOG.md's newest entry has \"9.9.9\""
+    refuses CHANGELOG.md '0,/^## \[[0-9]/s/^## \[[0-9.]*\]/## [9.9.9]/' "CHANGELOG.md's newest entry has \"9.9.9\""
 }
 @test "the metainfo's newest release, of another version" {
-    planted packaging/org.example.rps.metainfo.xml '0,/<release /s/version="[0-9.]*"/version="9.9.9"/' "metainfo.xml are not those of CHANGELOG.md"
+    refuses packaging/org.example.rps.metainfo.xml '0,/<release /s/version="[0-9.]*"/version="9.9.9"/' "metainfo.xml are not those of CHANGELOG.md"
 }
 @test "the metainfo's newest release, of another date" {
-    planted packaging/org.example.rps.metainfo.xml '0,/<release /s/date="[0-9-]*"/date="2001-01-01"/' "metainfo.xml are not those of CHANGELOG.md"
+    refuses packaging/org.example.rps.metainfo.xml '0,/<release /s/date="[0-9-]*"/date="2001-01-01"/' "metainfo.xml are not those of CHANGELOG.md"
 }
 @test "the metainfo lacking the releases before its newest" {
-    planted packaging/org.example.rps.metainfo.xml '0,/<release /b; /<release /d' "metainfo.xml are not those of CHANGELOG.md"
+    refuses packaging/org.example.rps.metainfo.xml '0,/<release /b; /<release /d' "metainfo.xml are not those of CHANGELOG.md"
 }
 @test "debian/copyright's text" {
-    planted debian/copyright 's/^ of this software/ of the software/' "Expat text is not LICENSE's"
+    refuses debian/copyright 's/^ of this software/ of the software/' "Expat text is not LICENSE's"
 }
 @test "LICENSE's holder" {
-    planted LICENSE 's/The rps authors/Another author/' "holder is .*, not LICENSE's"
+    refuses LICENSE 's/The rps authors/Another author/' "holder is .*, not LICENSE's"
 }
 @test "two records of one version, against three of another: each of the two named" {
     sed -i 's/^Version:.*/Version: 9.9.9/' "$records/rps.spec"

@@ -19,14 +19,6 @@ setup() {
     done
 }
 
-# planted FILE EDIT: a twin of HEAD, with sed's EDIT made to its FILE and
-# committed.
-planted() {
-    twin
-    plant "twin/$1" "$2"
-    commit
-}
-
 @test "readme-test: a warning in the game fails the README's test command" {
     # shellcheck disable=SC2016 # sed's own $
     planted src/rules.cpp '$a static int planted;'
@@ -53,7 +45,7 @@ planted() {
 }
 
 @test "reprotested: a reprotest whose experiment left a variation fixed" {
-    git clone --quiet "$top" twin
+    twin
     local tarball
     tarball=build/dist/rps-$(twin/scripts/version).tar.gz
     RPS_STAND_IN_SAYS='INFO:reprotest:build "experiment-1": vary time, FIX umask, \nReproduction successful\n'"$(printf '%064d' 0)  ./$tarball" \
@@ -122,7 +114,7 @@ walk() { # walk UMASK STEP...
 # The steps of a fresh system run on a twin of HEAD, for a system of the
 # table's first vendor, with stand-ins for mmdebstrap and sbuild.
 @test "fresh-walk: a bootstrap or walk that fails" {
-    git clone --quiet "$top" twin
+    twin
     RPS_STAND_IN_FAILS=mmdebstrap PATH=$PWD/bin:$PATH run timeout 300 \
         twin/.ci/steps/fresh-walk guard-system debian bookworm yes checked 0022 sudo play test
     [ "$status" -eq 1 ]
@@ -137,7 +129,7 @@ walk() { # walk UMASK STEP...
 # and the walk's clone.
 walked() {
     local version
-    git clone --quiet "$top" twin
+    twin
     version=$(twin/scripts/version debian)
     git clone --quiet twin twin/build/fresh/guard-system/clone
     mkdir -p twin/build/fresh/guard-system/base twin/build/fresh/guard-system/dist twin/build/fresh/guard-system/tmp
@@ -191,13 +183,13 @@ fresh_sbuild() { # fresh_sbuild MESSAGE
 # fresh_cross SUITE ARCH...: fresh-cross of guard-system, with a stand-in
 # mmdebstrap that makes nothing but what RPS_STAND_IN_MAKES names, fails.
 fresh_cross() {
-    [ -d twin ] || git clone --quiet "$top" twin
+    [ -d twin ] || twin
     PATH=$PWD/bin:$PATH run timeout 300 twin/.ci/steps/fresh-cross guard-system debian "$@"
     [ "$status" -eq 1 ] || { echo "$output" | tail -n 20; return 1; }
 }
 
 @test "fresh-cross: a chroot out of which no package comes; the walk's folder left alone" {
-    git clone --quiet "$top" twin
+    twin
     mkdir -p twin/build/fresh/guard-system
     touch twin/build/fresh/guard-system/walked
     fresh_cross bookworm yes checked arm64
@@ -207,7 +199,7 @@ fresh_cross() {
 }
 
 @test "fresh-cross: a chroot out of which the package of a later architecture does not come" {
-    git clone --quiet "$top" twin
+    twin
     RPS_STAND_IN_MAKES="/dev/null $PWD/twin/build/fresh/guard-system-cross/dist/rps_$(twin/scripts/version debian)_arm64.deb" \
         fresh_cross bookworm yes checked arm64 armhf
     says "^guard-system: cross: no armhf package came out of the chroot"
